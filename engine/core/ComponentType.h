@@ -1,0 +1,99 @@
+#pragma once
+// The registry of component classes: what content files name in "type", how each class is
+// created, loaded, copied and re-pointed, and which messages it handles.
+
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Message.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+struct ComponentType {
+    std::string name;  ///< Class name without namespace, as content files write it.
+    std::unique_ptr<Component> (*create)() = nullptr;
+    void (*load)(Component&, const Json&, LoadContext&) = nullptr;
+    void (*copy)(Component& dst, const Component& src) = nullptr;
+    void (*remap)(Component&, const RefRemap&) = nullptr;
+    std::vector<MessageHandler> messages;
+    std::vector<std::string> fieldNames;
+
+    /// The handler of `message`, or null.
+    const MessageHandler* FindMessage(NameId message) const {
+        for (const MessageHandler& m : messages) {
+            if (m.name == message) return &m;
+        }
+        return nullptr;
+    }
+
+    /// A registered type by name, or null.
+    static const ComponentType* Find(std::string_view name);
+    /// Adds a type (which must live for the whole run) to the registry; a second type of the
+    /// same name is refused.
+    static bool Register(const ComponentType& type);
+    /// Every registered type.
+    static std::vector<const ComponentType*> All();
+
+    /// Builds the type record of class T from its Fields and Messages lists.
+    template <typename T>
+    static ComponentType Describe(std::string_view qualifiedName);
+};
+
+namespace detail {
+std::string_view UnqualifiedName(std::string_view name);
+
+template <typename T>
+void CollectMessages(std::vector<MessageHandler>& out) {
+    if constexpr (requires { T::Messages; }) {
+        constexpr size_t n = std::tuple_size_v<decltype(T::Messages.items)>;
+        [&]<size_t... I>(std::index_sequence<I...>) {
+            (out.push_back(MessageHandler{InternName(std::get<I>(T::Messages.items).name),
+                                          &HandlerOf<std::get<I>(T::Messages.items).method>::Call}),
+             ...);
+        }(std::make_index_sequence<n>{});
+    }
+}
+}  // namespace detail
+
+template <typename T>
+ComponentType ComponentType::Describe(std::string_view qualifiedName) {
+    ComponentType t;
+    t.name = std::string(detail::UnqualifiedName(qualifiedName));
+    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
+        t.create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
+    }
+    t.load = [](Component& c, const Json& j, LoadContext& ctx) {
+        ReadFields(j, static_cast<T&>(c), ctx, "type");
+    };
+    t.copy = [](Component& dst, const Component& src) {
+        CopyFields(static_cast<T&>(dst), static_cast<const T&>(src));
+    };
+    t.remap = [](Component& c, const RefRemap& remap) { RemapFields(static_cast<T&>(c), remap); };
+    if constexpr (detail::HasFields<T>) {
+        std::apply([&](const auto&... f) { (t.fieldNames.emplace_back(f.name), ...); }, T::Fields.items);
+    }
+    detail::CollectMessages<T>(t.messages);
+    return t;
+}
+
+}  // namespace engine
+
+/// Registers a component class; put it in the class's .cpp file.
+#define ORLO_REGISTER_COMPONENT(Class)                                                     \
+    const ::engine::ComponentType& Class::StaticType() {                                   \
+        static const ::engine::ComponentType type =                                        \
+            ::engine::ComponentType::Describe<Class>(#Class);                              \
+        return type;                                                                       \
+    }                                                                                      \
+    const ::engine::ComponentType& Class::Type() const { return StaticType(); }            \
+    namespace {                                                                            \
+    [[maybe_unused]] const bool ORLO_CONCAT(orloRegistered_, __LINE__) =                   \
+        ::engine::ComponentType::Register(Class::StaticType());                            \
+    }
+
+#define ORLO_CONCAT_INNER(a, b) a##b
+#define ORLO_CONCAT(a, b) ORLO_CONCAT_INNER(a, b)

@@ -1,0 +1,46 @@
+#include "engine/core/Log.h"
+
+#include <spdlog/sinks/base_sink.h>
+#include <spdlog/sinks/stdout_sinks.h>
+
+#include <mutex>
+
+namespace engine::log {
+
+void Init(bool verbose) {
+    auto logger = spdlog::stderr_logger_mt("orlo");
+    logger->set_pattern("[%l] %v");
+    logger->set_level(verbose ? spdlog::level::debug : spdlog::level::info);
+    spdlog::set_default_logger(logger);
+}
+
+struct Capture::Sink final : spdlog::sinks::base_sink<std::mutex> {
+    std::vector<std::string> lines;
+
+protected:
+    void sink_it_(const spdlog::details::log_msg& msg) override {
+        lines.emplace_back(msg.payload.begin(), msg.payload.end());
+    }
+    void flush_() override {}
+};
+
+Capture::Capture() : sink_(std::make_shared<Sink>()) {
+    spdlog::default_logger()->sinks().push_back(sink_);
+}
+
+Capture::~Capture() {
+    auto& sinks = spdlog::default_logger()->sinks();
+    std::erase(sinks, std::static_pointer_cast<spdlog::sinks::sink>(sink_));
+}
+
+const std::vector<std::string>& Capture::Lines() const { return sink_->lines; }
+
+int Capture::Count(std::string_view text) const {
+    int n = 0;
+    for (const auto& line : sink_->lines) {
+        if (line.find(text) != std::string::npos) ++n;
+    }
+    return n;
+}
+
+}  // namespace engine::log

@@ -1,0 +1,87 @@
+#pragma once
+// Position, rotation and scale of an object, and the hierarchy of objects.
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Transform final : public Component {
+    ORLO_COMPONENT(Transform)
+public:
+    /// World-space position.
+    Vec3 position() const;
+    void SetPosition(const Vec3& p);
+    Vec3 localPosition() const { return localPosition_; }
+    void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+
+    /// World-space rotation.
+    Quat rotation() const;
+    void SetRotation(const Quat& q);
+    Quat localRotation() const { return localRotation_; }
+    void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
+
+    /// World rotation as Euler angles in degrees.
+    Vec3 eulerAngles() const { return EulerAngles(rotation()); }
+    void SetEulerAngles(const Vec3& degrees) { SetRotation(Euler(degrees)); }
+    Vec3 localEulerAngles() const { return EulerAngles(localRotation_); }
+    void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(Euler(degrees)); }
+
+    Vec3 localScale() const { return localScale_; }
+    void SetLocalScale(const Vec3& s) { localScale_ = s; }
+    /// Approximate world scale (product of the scales up the hierarchy).
+    Vec3 lossyScale() const;
+
+    /// World-space +z, +x and +y of the object.
+    Vec3 forward() const { return rotation() * vec3::forward; }
+    Vec3 right() const { return rotation() * vec3::right; }
+    Vec3 up() const { return rotation() * vec3::up; }
+    /// Turns the object so that +z points along `direction`.
+    void SetForward(const Vec3& direction) { SetRotation(LookRotation(direction)); }
+
+    /// Turns the object so that forward points at `target`.
+    void LookAt(const Vec3& target, const Vec3& worldUp = vec3::up);
+    /// Moves by `delta`, in world space or (selfSpace) along the object's own axes.
+    void Translate(const Vec3& delta, bool selfSpace = true);
+    /// Rotates by Euler degrees, about the object's own axes (selfSpace) or the world's.
+    void Rotate(const Vec3& eulerDegrees, bool selfSpace = true);
+
+    /// Local point to world space and back; directions ignore position and scale.
+    Vec3 TransformPoint(const Vec3& p) const;
+    Vec3 InverseTransformPoint(const Vec3& p) const;
+    Vec3 TransformDirection(const Vec3& d) const { return rotation() * d; }
+    Vec3 InverseTransformDirection(const Vec3& d) const { return glm::inverse(rotation()) * d; }
+    /// Matrix from local to world space.
+    Mat4 localToWorldMatrix() const;
+
+    /// The parent transform, or null for a root.
+    Transform* parent() const { return parent_; }
+    /// Re-parents the object; with worldPositionStays the world placement is kept.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    /// Top of this object's hierarchy.
+    Transform& root();
+    size_t childCount() const { return children_.size(); }
+    Transform* GetChild(size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
+    const std::vector<Transform*>& children() const { return children_; }
+    /// Index among the parent's children.
+    size_t GetSiblingIndex() const;
+    void SetSiblingIndex(size_t index);
+    /// A descendant by path of child names ("Arm/Hand"), or null.
+    Transform* Find(std::string_view path) const;
+    /// True when this is `ancestor` or below it.
+    bool IsChildOf(const Transform& ancestor) const;
+
+private:
+    friend class GameObject;
+    friend class World;
+    Vec3 localPosition_{0.0f};
+    Quat localRotation_ = QuatIdentity();
+    Vec3 localScale_{1.0f};
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+};
+
+}  // namespace engine

@@ -1,0 +1,227 @@
+#include "engine/core/World.h"
+
+#include "engine/core/Assert.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+World::World(const WorldOptions& options) : options_(options) {
+    QX_ASSERT(current_ == nullptr, "only one world can live at a time");
+    current_ = this;
+    Time::Reset();
+    Random::InitState(options.seed);
+    scenes_.SetDeterministic(options.headless);
+    updateList_.reserve(4096);
+    startQueue_.reserve(256);
+    destroyQueue_.reserve(256);
+    componentDestroyQueue_.reserve(64);
+    delayedDestroys_.reserve(256);
+}
+
+World::~World() {
+    scenes_.Shutdown();
+    sequences_.Clear();
+    Time::Reset();
+    if (current_ == this) current_ = nullptr;
+}
+
+World& World::Current() {
+    QX_ASSERT(current_ != nullptr, "no world: create an engine::World first");
+    return *current_;
+}
+
+void World::RegisterComponent(Component& c) {
+    c.updateSlot_ = static_cast<uint32_t>(updateList_.size());
+    updateList_.push_back(&c);
+}
+
+void World::UnregisterComponent(Component& c) {
+    if (c.updateSlot_ < updateList_.size() && updateList_[c.updateSlot_] == &c) {
+        updateList_[c.updateSlot_] = nullptr;
+        ++freeSlots_;
+    }
+    c.updateSlot_ = UINT32_MAX;
+}
+
+void World::QueueStart(Component& c) {
+    if (!c.started_) startQueue_.emplace_back(&c);
+}
+
+void World::RunStarts() {
+    // Index loop: a Start may enable further components, which then start this frame too.
+    for (size_t i = 0; i < startQueue_.size(); ++i) {
+        Component* c = startQueue_[i].Get();
+        if (!c || c->started_ || !c->live_) continue;
+        c->started_ = true;
+        c->Start();
+    }
+    // Components that were queued but went inactive before starting are queued again when
+    // they are next enabled.
+    startQueue_.clear();
+}
+
+void World::Step(float realSeconds) {
+    insideFrame_ = true;
+    Time::BeginFrame(realSeconds);
+
+    RunHooks(FramePhase::Input);
+    RunHooks(FramePhase::Physics);
+
+    RunStarts();
+    const size_t count = updateList_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = updateList_[i];
+        if (c && c->live_ && c->started_) c->Update();
+    }
+    RunHooks(FramePhase::AfterUpdate);
+
+    sequences_.TickInvokes();
+    sequences_.Tick(false);
+
+    const size_t lateCount = updateList_.size();
+    for (size_t i = 0; i < lateCount; ++i) {
+        Component* c = updateList_[i];
+        if (c && c->live_ && c->started_) c->LateUpdate();
+    }
+    RunHooks(FramePhase::LateUpdate);
+    RunHooks(FramePhase::Render);
+
+    sequences_.Tick(true);
+    RunHooks(FramePhase::EndOfFrame);
+
+    FlushDestroys();
+    CompactUpdateList();
+    scenes_.ProcessPending(true);
+    insideFrame_ = false;
+}
+
+void World::StepFrames(int frames, float seconds) {
+    for (int i = 0; i < frames; ++i) Step(seconds);
+}
+
+uint64_t World::AddHook(FramePhase phase, std::function<void()> fn) {
+    hooks_[static_cast<int>(phase)].push_back(Hook{++nextHookId_, std::move(fn)});
+    return nextHookId_;
+}
+
+void World::RemoveHook(uint64_t id) {
+    for (auto& list : hooks_) {
+        for (Hook& h : list) {
+            if (h.id == id) h.fn = nullptr;
+        }
+    }
+}
+
+void World::RunHooks(FramePhase phase) {
+    auto& list = hooks_[static_cast<int>(phase)];
+    bool removed = false;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].fn) {
+            list[i].fn();
+        } else {
+            removed = true;
+        }
+    }
+    if (removed) std::erase_if(list, [](const Hook& h) { return !h.fn; });
+}
+
+void World::SendApplicationFocus(bool hasFocus) {
+    for (size_t i = 0; i < updateList_.size(); ++i) {
+        if (Component* c = updateList_[i]; c && c->live_) c->OnApplicationFocus(hasFocus);
+    }
+}
+
+void World::SendApplicationPause(bool paused) {
+    for (size_t i = 0; i < updateList_.size(); ++i) {
+        if (Component* c = updateList_[i]; c && c->live_) c->OnApplicationPause(paused);
+    }
+}
+
+void World::QueueDestroy(GameObject& object) {
+    if (object.destroying_) return;
+    object.destroying_ = true;
+    destroyQueue_.emplace_back(&object);
+}
+
+void World::QueueDestroy(Component& component) {
+    componentDestroyQueue_.emplace_back(&component);
+}
+
+void World::FlushDestroys() {
+    const double now = Time::time();
+    for (DelayedDestroy& d : delayedDestroys_) {
+        if (d.object && now >= d.at) {
+            QueueDestroy(*d.object);
+            d.object = nullptr;
+        }
+    }
+    std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return !d.object; });
+
+    // Destroy callbacks may queue more destroys; those go in this same pass.
+    for (size_t i = 0; i < componentDestroyQueue_.size(); ++i) {
+        if (Component* c = componentDestroyQueue_[i].Get()) DestroyComponentNow(*c);
+    }
+    componentDestroyQueue_.clear();
+    for (size_t i = 0; i < destroyQueue_.size(); ++i) {
+        if (GameObject* go = destroyQueue_[i].Get()) DestroyNow(*go);
+    }
+    destroyQueue_.clear();
+}
+
+void World::DestroyComponentNow(Component& c) {
+    if (c.destroyed_) return;
+    if (c.live_) {
+        c.live_ = false;
+        c.OnDisable();
+    }
+    sequences_.StopAll(c);
+    sequences_.CancelInvoke(c, NameId{});
+    if (c.awoken_) c.OnDestroy();
+    c.destroyed_ = true;
+    UnregisterComponent(c);
+    GameObject& go = c.gameObject();
+    std::erase_if(go.components_, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+}
+
+void World::DestroyNow(GameObject& go) {
+    go.destroying_ = true;
+    // Children first, so that each OnDestroy still sees its parent.
+    while (!go.transform_->children_.empty()) DestroyNow(go.transform_->children_.back()->gameObject());
+
+    for (auto& c : go.components_) {
+        if (c->live_) {
+            c->live_ = false;
+            c->OnDisable();
+        }
+        sequences_.StopAll(*c);
+    }
+    for (auto& c : go.components_) {
+        if (c->awoken_ && !c->destroyed_) c->OnDestroy();
+        c->destroyed_ = true;
+        UnregisterComponent(*c);
+    }
+    go.activeInHierarchy_ = false;
+    if (Transform* p = go.transform_->parent_) {
+        std::erase(p->children_, go.transform_);
+        go.transform_->parent_ = nullptr;
+    }
+    if (go.scene_) go.scene_->Release(go);  // the returned owner deletes the object here
+}
+
+void World::CompactUpdateList() {
+    if (freeSlots_ == 0) return;
+    size_t w = 0;
+    for (size_t r = 0; r < updateList_.size(); ++r) {
+        if (Component* c = updateList_[r]) {
+            c->updateSlot_ = static_cast<uint32_t>(w);
+            updateList_[w++] = c;
+        }
+    }
+    updateList_.resize(w);
+    freeSlots_ = 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,114 @@
+#pragma once
+// The world runs the frame loop:
+// input -> physics -> Update -> sequences -> LateUpdate -> tweens -> render ->
+// end-of-frame sequences -> deferred destroys (and scene switches).
+
+#include "engine/core/Object.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SequenceScheduler.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Component;
+class GameObject;
+
+/// Points of the frame where subsystems run their work.
+enum class FramePhase {
+    Input,       ///< first: input, main-thread callbacks of other threads
+    Physics,     ///< physics step, then navigation
+    AfterUpdate, ///< after Update, before sequences
+    LateUpdate,  ///< after LateUpdate: tweens
+    Render,      ///< drawing
+    EndOfFrame,  ///< after end-of-frame sequences
+    Count
+};
+
+struct WorldOptions {
+    uint64_t seed = 0;
+    bool headless = true;
+};
+
+class World {
+public:
+    explicit World(const WorldOptions& options = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    /// The live world. Asserts when there is none.
+    static World& Current();
+    static bool HasCurrent() { return current_ != nullptr; }
+
+    SceneManager& scenes() { return scenes_; }
+    SequenceScheduler& sequences() { return sequences_; }
+    const WorldOptions& options() const { return options_; }
+
+    /// Runs one frame covering `realSeconds` of real time.
+    void Step(float realSeconds);
+    /// Runs `frames` frames of 1/60 s each.
+    void StepFrames(int frames, float seconds = 1.0f / 60.0f);
+    /// True while a frame is running.
+    bool InsideFrame() const { return insideFrame_; }
+
+    /// Adds work at a point of the frame; returns an id for RemoveHook.
+    uint64_t AddHook(FramePhase phase, std::function<void()> fn);
+    void RemoveHook(uint64_t id);
+
+    /// Tells every live component that the app gained or lost focus, or was paused.
+    void SendApplicationFocus(bool hasFocus);
+    void SendApplicationPause(bool paused);
+
+    /// Number of components taking part in the frame.
+    size_t componentCount() const { return updateList_.size() - freeSlots_; }
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Scene;
+    friend void Destroy(GameObject*, float);
+    friend void Destroy(Component*);
+
+    void RegisterComponent(Component& c);
+    void QueueStart(Component& c);
+    void RunStarts();
+    void UnregisterComponent(Component& c);
+    void QueueDestroy(GameObject& object);
+    void DestroyNow(GameObject& object);
+    void DestroyComponentNow(Component& component);
+    friend void DestroyImmediate(GameObject*);
+    void QueueDestroy(Component& component);
+    void FlushDestroys();
+    void RunHooks(FramePhase phase);
+    void CompactUpdateList();
+
+    struct Hook {
+        uint64_t id;
+        std::function<void()> fn;
+    };
+    struct DelayedDestroy {
+        Ref<GameObject> object;
+        double at;
+    };
+
+    WorldOptions options_;
+    SceneManager scenes_;
+    SequenceScheduler sequences_;
+    std::vector<Component*> updateList_;
+    size_t freeSlots_ = 0;
+    std::vector<Ref<Component>> startQueue_;
+    std::vector<Ref<GameObject>> destroyQueue_;
+    std::vector<Ref<Component>> componentDestroyQueue_;
+    std::vector<DelayedDestroy> delayedDestroys_;
+    std::vector<Hook> hooks_[static_cast<int>(FramePhase::Count)];
+    uint64_t nextHookId_ = 0;
+    bool insideFrame_ = false;
+
+    static inline World* current_ = nullptr;
+};
+
+}  // namespace engine

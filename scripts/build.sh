@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Configures (once) and builds the project into build/. Quiet and quick when nothing changed.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build="$root/build"
+if [[ ! -f "$build/build.ninja" ]]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithAsserts >/dev/null
+fi
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake --build "$build" --parallel "$jobs" -- "$@" | grep -v '^ninja: no work to do' || true
+exit "${PIPESTATUS[0]}"

@@ -1,0 +1,14 @@
+// Test entry point: warnings stay visible, info lines are hidden.
+#include "engine/core/Log.h"
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    engine::log::Init(false);
+    // The logger passes everything (log captures in tests see info lines); the console shows
+    // warnings and errors only.
+    spdlog::default_logger()->set_level(spdlog::level::debug);
+    spdlog::default_logger()->sinks().front()->set_level(spdlog::level::warn);
+    return RUN_ALL_TESTS();
+}
