@@ -1,0 +1,49 @@
+#pragma once
+// Whole-file writes that never leave a half-written file in place of a good one, and the
+// quarantine of files that could not be read.
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine::platform {
+
+/// Atomic replacement, bounded reading and setting aside of data files.
+class AtomicFile {
+public:
+    /// Largest file Read accepts by default (bytes). Data files of the game are far smaller.
+    static constexpr std::size_t kDefaultMaxReadBytes = 16u * 1024u * 1024u;
+
+    /// Replaces the file with the bytes: writes a temporary file in the same folder, syncs it,
+    /// renames it over the target and syncs the folder. The file gets the given permissions.
+    /// On failure the old file is untouched, the error is logged and false is returned.
+    static bool Write(const std::filesystem::path& file, std::string_view bytes,
+                      std::filesystem::perms permissions = std::filesystem::perms::owner_read |
+                                                           std::filesystem::perms::owner_write);
+
+    /// Reads the whole file. Empty when it does not exist, cannot be read (logged) or is larger
+    /// than maxBytes (logged).
+    static std::optional<std::string> Read(const std::filesystem::path& file,
+                                           std::size_t maxBytes = kDefaultMaxReadBytes);
+
+    /// Renames a file that could not be used to "<name>.corrupt-<UTC time>" beside it, so that
+    /// nothing is lost, and logs where it went. Returns the new path, or empty when the file is
+    /// absent or could not be moved (logged).
+    static std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file,
+                                                          std::string_view reason);
+
+    /// Copies a file to "<name>.corrupt-<UTC time>" beside it and leaves the original in place.
+    static std::optional<std::filesystem::path> CopyAside(const std::filesystem::path& file,
+                                                          std::string_view reason);
+
+    /// Removes temporary files that an interrupted Write of this file left behind. Call when
+    /// opening the file, before anything else writes it.
+    static void RemoveStaleTemporaries(const std::filesystem::path& file);
+
+    /// Syncs a folder so that renames and new files in it survive a power loss.
+    static bool SyncFolder(const std::filesystem::path& folder);
+};
+
+}  // namespace engine::platform
