@@ -1,0 +1,71 @@
+#pragma once
+// The platform preference store: integers, floats and strings by key. Reads come from memory;
+// every Set is written through to a SQLite file in the data folder before it returns.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <variant>
+
+namespace engine::platform {
+
+class SqliteKeyValueFile;
+
+/// Hash that lets string maps be searched with a string_view without building a string.
+struct StringKeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
+/// Preference store of ints, floats and strings (store P).
+class PrefsStore {
+public:
+    /// Name of the store's file inside the data folder.
+    static constexpr std::string_view kFileName = "prefs.db";
+
+    /// Opens the store file, creating it if needed. An unusable file is set aside (logged) and the
+    /// store starts empty; if no file can be written at all the store keeps values in memory only.
+    static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& file);
+    /// A store that lives in memory only (nothing is saved).
+    static std::unique_ptr<PrefsStore> InMemory();
+
+    ~PrefsStore();
+    PrefsStore(const PrefsStore&) = delete;
+    PrefsStore& operator=(const PrefsStore&) = delete;
+
+    /// The int under the key, or the default when absent or not an int.
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    /// The float under the key, or the default when absent or not a float.
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+    /// The string under the key, or the default when absent or not a string.
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+
+    /// Stores an int (replacing any value of any type under the key).
+    void SetInt(std::string_view key, int value);
+    /// Stores a float (replacing any value of any type under the key).
+    void SetFloat(std::string_view key, float value);
+    /// Stores a string (replacing any value of any type under the key).
+    void SetString(std::string_view key, std::string_view value);
+
+    /// True when the key holds a value of any type.
+    bool HasKey(std::string_view key) const;
+    /// Removes the key and its value; nothing happens when it is absent.
+    void DeleteKey(std::string_view key);
+
+    /// True when values are written to a file (false for InMemory or after a failed open).
+    bool IsPersistent() const { return file_ != nullptr; }
+
+private:
+    using Value = std::variant<int, float, std::string>;
+
+    PrefsStore();
+    void Put(std::string_view key, Value value);
+
+    std::unique_ptr<SqliteKeyValueFile> file_;
+    std::unordered_map<std::string, Value, StringKeyHash, std::equal_to<>> values_;
+};
+
+}  // namespace engine::platform

@@ -1,0 +1,73 @@
+#pragma once
+// The save-data store: typed values by key with a key-exists query. Kept as one JSON file in
+// the data folder, rewritten atomically (and synced) on every save.
+
+#include "engine/platform/PrefsStore.h"
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <variant>
+
+namespace engine::platform {
+
+/// Save-data store of bools, ints, floats, strings, date-times and time spans (store S).
+class SaveStore {
+public:
+    /// A moment in UTC, kept to the nanosecond.
+    using DateTime = std::chrono::system_clock::time_point;
+    /// A signed length of time, kept to the nanosecond (range about +-292 years).
+    using TimeSpan = std::chrono::nanoseconds;
+
+    /// Name of the store's file inside the data folder.
+    static constexpr std::string_view kFileName = "save.json";
+
+    /// Opens the store file. A file that cannot be parsed is set aside (logged) and the store
+    /// starts empty; single entries that cannot be read are skipped (logged, original copied aside).
+    static std::unique_ptr<SaveStore> Open(const std::filesystem::path& file);
+    /// A store that lives in memory only (nothing is saved).
+    static std::unique_ptr<SaveStore> InMemory();
+
+    /// The value under the key, or the default when absent or of another type.
+    bool LoadBool(std::string_view key, bool defaultValue = false) const;
+    int LoadInt(std::string_view key, int defaultValue = 0) const;
+    float LoadFloat(std::string_view key, float defaultValue = 0.0f) const;
+    std::string LoadString(std::string_view key, std::string_view defaultValue = {}) const;
+    DateTime LoadDateTime(std::string_view key, DateTime defaultValue = {}) const;
+    TimeSpan LoadTimeSpan(std::string_view key, TimeSpan defaultValue = {}) const;
+
+    /// Stores the value under the key (replacing any value of any type); on disk when it returns.
+    void SaveBool(std::string_view key, bool value);
+    void SaveInt(std::string_view key, int value);
+    void SaveFloat(std::string_view key, float value);
+    /// Strings are UTF-8 text; invalid sequences are saved as U+FFFD.
+    void SaveString(std::string_view key, std::string_view value);
+    void SaveDateTime(std::string_view key, DateTime value);
+    void SaveTimeSpan(std::string_view key, TimeSpan value);
+
+    /// True when the key holds a value of any type.
+    bool KeyExists(std::string_view key) const;
+    /// Removes the key and its value; nothing happens when it is absent.
+    void DeleteKey(std::string_view key);
+
+    /// True when values are written to a file (false for InMemory).
+    bool IsPersistent() const { return !path_.empty(); }
+
+private:
+    using Value = std::variant<bool, int, float, std::string, DateTime, TimeSpan>;
+
+    SaveStore() = default;
+    void Put(std::string_view key, Value value);
+    void WriteFile() const;
+    template <typename T>
+    T Get(std::string_view key, T defaultValue) const;
+
+    std::filesystem::path path_;
+    std::unordered_map<std::string, Value, StringKeyHash, std::equal_to<>> values_;
+};
+
+}  // namespace engine::platform

@@ -1,0 +1,65 @@
+#pragma once
+// One SQLite file holding a single key -> (type tag, value) table, shared by the preference
+// stores. Opening checks the file; an unusable file is set aside and a fresh one started.
+// Every write is its own transaction and is on disk when the call returns.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine::platform {
+
+/// A key-value table in a SQLite file (WAL journal, full sync, prepared statements).
+class SqliteKeyValueFile {
+public:
+    /// Raw bytes stored as a BLOB.
+    struct Blob {
+        std::string bytes;
+    };
+    /// What a value column can hold (monostate is NULL).
+    using Value = std::variant<std::monostate, std::int64_t, double, std::string, Blob>;
+    /// One stored entry as read at open.
+    struct Row {
+        std::string key;
+        std::int64_t type = 0;
+        Value value;
+    };
+
+    /// Opens (creating if absent, owner-only permissions) the file and reads every row into
+    /// rows. A damaged or foreign file is moved aside (logged) and a fresh one is started.
+    /// Null (logged) when no usable file can be had at all, for example in an unwritable folder.
+    static std::unique_ptr<SqliteKeyValueFile> Open(const std::filesystem::path& file,
+                                                    std::vector<Row>& rows);
+
+    ~SqliteKeyValueFile();
+    SqliteKeyValueFile(const SqliteKeyValueFile&) = delete;
+    SqliteKeyValueFile& operator=(const SqliteKeyValueFile&) = delete;
+
+    /// Inserts or replaces one entry in its own transaction. False (logged) on failure.
+    bool Put(std::string_view key, std::int64_t type, const Value& value);
+    /// Removes one entry in its own transaction. False (logged) on failure.
+    bool Remove(std::string_view key);
+
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    enum class OpenResult { Ok, Unusable, Failed };
+
+    explicit SqliteKeyValueFile(std::filesystem::path path) : path_(std::move(path)) {}
+    OpenResult TryOpen(std::vector<Row>& rows, std::string& why);
+    void CloseHandles();
+
+    std::filesystem::path path_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* put_ = nullptr;
+    sqlite3_stmt* remove_ = nullptr;
+};
+
+}  // namespace engine::platform
