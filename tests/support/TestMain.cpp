@@ -1,6 +1,8 @@
 // Test entry point: warnings stay visible, info lines are hidden.
 #include "engine/core/Log.h"
 
+#include <spdlog/sinks/sink.h>
+
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {

@@ -1,0 +1,142 @@
+// The order in which the engine calls components, across activation, deactivation and
+// destruction, and the deferred destroy.
+
+#include "engine/core/ComponentType.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> g_calls;
+
+class Recorder final : public engine::Component {
+    ORLO_COMPONENT(Recorder)
+public:
+    std::string label = "r";
+    void Awake() override { g_calls.push_back(label + ".Awake"); }
+    void OnEnable() override { g_calls.push_back(label + ".OnEnable"); }
+    void Start() override { g_calls.push_back(label + ".Start"); }
+    void Update() override { g_calls.push_back(label + ".Update"); }
+    void LateUpdate() override { g_calls.push_back(label + ".LateUpdate"); }
+    void OnDisable() override { g_calls.push_back(label + ".OnDisable"); }
+    void OnDestroy() override { g_calls.push_back(label + ".OnDestroy"); }
+};
+ORLO_REGISTER_COMPONENT(Recorder)
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_calls.clear(); }
+    engine::World world;
+};
+
+TEST_F(LifecycleTest, ActiveObjectAwakesAndEnablesAtOnceThenStartsBeforeFirstUpdate) {
+    auto& go = engine::GameObject::Create("A");
+    go.AddComponent<Recorder>();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+    world.Step(1.0f / 60);
+    world.Step(1.0f / 60);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update",
+                                                 "r.LateUpdate", "r.Update", "r.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectAwakesOnlyWhenFirstActivated) {
+    auto& go = engine::GameObject::Create("A");
+    go.SetActive(false);
+    go.AddComponent<Recorder>();
+    world.Step(1.0f / 60);
+    EXPECT_TRUE(g_calls.empty());
+    go.SetActive(true);
+    go.SetActive(false);
+    go.SetActive(true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.OnDisable", "r.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, DeactivatingAParentDisablesActiveChildrenOnly) {
+    auto& parent = engine::GameObject::Create("P");
+    auto& child = engine::GameObject::Create("C");
+    auto& hidden = engine::GameObject::Create("H");
+    child.transform().SetParent(&parent.transform());
+    hidden.transform().SetParent(&parent.transform());
+    hidden.SetActive(false);
+    child.AddComponent<Recorder>().label = "c";
+    hidden.AddComponent<Recorder>().label = "h";
+    g_calls.clear();
+
+    parent.SetActive(false);
+    EXPECT_FALSE(child.activeInHierarchy());
+    EXPECT_TRUE(child.activeSelf());
+    parent.SetActive(true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"c.OnDisable", "c.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndRunsDisableThenDestroy) {
+    auto& go = engine::GameObject::Create("A");
+    go.AddComponent<Recorder>();
+    engine::Ref<engine::GameObject> ref(&go);
+    world.Step(1.0f / 60);
+    g_calls.clear();
+
+    engine::Destroy(&go);
+    EXPECT_TRUE(ref);  // still there until the frame ends
+    world.Step(1.0f / 60);
+    EXPECT_FALSE(ref);
+    // The object still takes part in the frame it was destroyed in.
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Update", "r.LateUpdate", "r.OnDisable", "r.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, DestroyWithDelayWaitsInGameTime) {
+    auto& go = engine::GameObject::Create("A");
+    engine::Ref<engine::GameObject> ref(&go);
+    engine::Destroy(&go, 0.5f);
+    world.StepFrames(29);
+    EXPECT_TRUE(ref);
+    world.StepFrames(2);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, NeverAwokenComponentGetsNoDestroyCallback) {
+    auto& go = engine::GameObject::Create("A");
+    go.SetActive(false);
+    go.AddComponent<Recorder>();
+    engine::Destroy(&go);
+    world.Step(1.0f / 60);
+    EXPECT_TRUE(g_calls.empty());
+}
+
+TEST_F(LifecycleTest, DisabledComponentSkipsUpdateButStillAwakes) {
+    auto& go = engine::GameObject::Create("A");
+    go.SetActive(false);
+    auto& r = go.AddComponent<Recorder>();
+    r.SetEnabled(false);
+    go.SetActive(true);
+    world.Step(1.0f / 60);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake"}));
+    r.SetEnabled(true);
+    world.Step(1.0f / 60);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
+    struct Spawner final : engine::Component {
+        const engine::ComponentType& Type() const override { return Recorder::StaticType(); }
+        bool done = false;
+        void Update() override {
+            if (done) return;
+            done = true;
+            gameObject().AddComponent<Recorder>();
+        }
+    };
+    auto& go = engine::GameObject::Create("A");
+    go.AddComponent<Spawner>();
+    world.Step(1.0f / 60);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+    world.Step(1.0f / 60);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}));
+}
+
+}  // namespace
