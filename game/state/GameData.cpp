@@ -1,0 +1,111 @@
+#include "game/state/GameData.h"
+
+#include "engine/platform/Stores.h"
+
+#include <algorithm>
+#include <limits>
+#include <type_traits>
+
+namespace game {
+
+using engine::platform::Stores;
+
+int GameData::GetMoneyCount() {
+    return Stores::Secure().GetInt(keys::HasCoinCount.name, keys::HasCoinCount.defaultValue);
+}
+
+void GameData::AddMoney(int count) {
+    // The sum is taken in 64 bits: a balance at the int limit stays there instead of wrapping
+    // (a rich player must not turn poor by earning more).
+    const long long sum = static_cast<long long>(GetMoneyCount()) + count;
+    const long long clamped = std::clamp<long long>(sum, std::numeric_limits<int>::min(),
+                                                    std::numeric_limits<int>::max());
+    Stores::Secure().SetInt(keys::HasCoinCount.name, static_cast<int>(clamped));
+}
+
+bool GameData::HasAdsRemoved() {
+    return Stores::Secure().GetBool(keys::adsRemoved.name, keys::adsRemoved.defaultValue);
+}
+
+void GameData::LoadPersistedFields() {
+    auto& prefs = Stores::Prefs();
+    const auto load = [&prefs](const auto& key) {
+        auto& field = Field(key);
+        if constexpr (std::is_same_v<std::remove_reference_t<decltype(field)>, float>) {
+            field = prefs.GetFloat(key.name, field);
+        } else {
+            field = prefs.GetInt(key.name, field);
+        }
+    };
+    // The order of the home scene's load.
+    load(keys::HasRateGame);
+    load(keys::ShowGDPRUiTime);
+    load(keys::ShouldShake);
+    load(keys::LookSensitivity);
+    load(keys::SmoothSensitivity);
+    load(keys::SoundSensitivity);
+
+    load(keys::HasW02M16A2Count);
+    load(keys::HasW03W066Count);
+    load(keys::HasW04RemingtonM870Count);
+    load(keys::HasW05M134Count);
+    load(keys::HasW06BazookaCount);
+    load(keys::HasW07BarrettCount);
+
+    load(keys::CanTrialW02M16A1Time);
+    load(keys::CanTrialW03W066Time);
+    load(keys::CanTrialW04RemingtonM870Time);
+    load(keys::CanTrialW05M134Time);
+    load(keys::CanTrialW06BazookaTime);
+    load(keys::CanTrialW07BarrettTime);
+
+    load(keys::HasW01Beretta92FsBullet);
+    load(keys::HasW02M16A2Bullet);
+    load(keys::HasW03W066Bullet);
+    load(keys::HasW04RemingtonM870Bullet);
+    load(keys::HasW05M134Bullet);
+    load(keys::HasW06BazookaBullet);
+    load(keys::HasW07BarrettBullet);
+
+    load(keys::DustPlayedMaxLevelMode);
+    load(keys::IcePlayedMaxLevelMode);
+    load(keys::BuildingPlayedMaxLevelMode);
+    load(keys::AwpPlayedMaxLevelMode);
+    load(keys::DustPlayedMaxZombieMode);
+    load(keys::IcePlayedMaxZombieMode);
+    load(keys::BuildingPlayedMaxZombieMode);
+    load(keys::AwpPlayedMaxZombieMode);
+
+    load(keys::HasOpenOfflineRewardsDouble);
+    load(keys::KillRanking);
+    load(keys::HeadshotRanking);
+    load(keys::DeathRanking);
+}
+
+void GameData::Save(const GameDataKey<int>& key, int value) {
+    Field(key) = value;
+    Stores::Prefs().SetInt(key.name, value);
+}
+
+void GameData::Save(const GameDataKey<float>& key, float value) {
+    Field(key) = value;
+    Stores::Prefs().SetFloat(key.name, value);
+}
+
+int& GameData::Ownership(Weapon weapon) {
+    const WeaponKeys& k = WeaponKeysOf(weapon);
+    return k.ownership != nullptr ? Field(*k.ownership) : HasW01Beretta92FsCount;
+}
+
+int& GameData::Bullets(Weapon weapon) { return Field(*WeaponKeysOf(weapon).bullets); }
+
+int* GameData::TrialUses(Weapon weapon) {
+    const WeaponKeys& k = WeaponKeysOf(weapon);
+    return k.trialUses != nullptr ? &Field(*k.trialUses) : nullptr;
+}
+
+int& GameData::PlayedMaxLevel(MapId map, GameMode mode) { return Field(ProgressKeyOf(map, mode)); }
+
+void GameData::ResetToInitialValues() { detail::g_gameData = kInitialGameData; }
+
+}  // namespace game
