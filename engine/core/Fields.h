@@ -143,8 +143,12 @@ struct FieldTraits<Ref<T>> {
             out = nullptr;
             return true;
         }
+        if (!json::IsString(j)) return false;
         GameObject* go = detail::ResolveObjectRef(j, ctx, key);
-        if (!go) return false;
+        if (!go) {
+            ctx.Warn(key, &j, "no object at this path; left empty");
+            return true;  // already warned
+        }
         if constexpr (std::is_same_v<T, GameObject>) {
             out = go;
         } else {
