@@ -178,6 +178,20 @@ TEST_F(SecureStoreTest, AnUnusableKeyFileIsSetAsideAndReplaced) {
     EXPECT_EQ(store->GetInt("coins"), 11);
 }
 
+TEST_F(SecureStoreTest, AGarbageValueFileIsSetAsideAndTheStoreStartsEmpty) {
+    store->SetInt("coins", 10);
+    store.reset();
+    std::ofstream(DbFile(), std::ios::binary | std::ios::trunc) << std::string(4096, '\x5a');
+    log::Capture capture;
+    Reopen();
+    EXPECT_TRUE(store->IsPersistent());
+    EXPECT_FALSE(store->HasKey("coins"));
+    EXPECT_TRUE(capture.Contains("kept as secure.db.corrupt-"));
+    store->SetInt("coins", 12);
+    Reopen();
+    EXPECT_EQ(store->GetInt("coins"), 12);
+}
+
 TEST_F(SecureStoreTest, DeletingRemovesTheValueForGood) {
     store->SetBool("adsRemoved", true);
     store->DeleteKey("adsRemoved");
