@@ -1,0 +1,49 @@
+// The command line, in one place (CLI11 is slow to compile).
+
+#include "app/AppOptions.h"
+
+#include <CLI/CLI.hpp>
+
+namespace app {
+
+std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitStatus) {
+    AppOptions o;
+    CLI::App cli{"A first-person shooter: three maps, soldiers and zombies, seven weapons."};
+    cli.get_formatter()->column_width(34);
+
+    cli.add_flag("--headless", o.headless,
+                 "no window, no rendering, fixed 1/60 s step, audio mixed with no device");
+    cli.add_option("--data-dir", o.dataDir, "where the stores, ADCache/, screenshots and analytics lines live");
+    cli.add_option("--content", o.contentDir, "the content folder (default: content/ beside the program's sources)");
+    auto* seed = cli.add_option("--seed", o.seed, "seed of the random generator; same seed, same inputs, same run");
+    cli.add_option("--map", o.map, "start straight in a battle on this map")
+        ->check(CLI::IsMember({"Dust2", "IceWorld", "Awp"}));
+    cli.add_option("--mode", o.mode, "game mode of --map")->check(CLI::IsMember({"LevelMode", "ZombieMode"}));
+    cli.add_option("--level", o.level, "level number of --map")->check(CLI::Range(1, 100000));
+    cli.add_flag("--autoplay", o.autoplay, "the bot plays and prints one level_end line per level");
+    cli.add_option("--levels", o.levels, "with --autoplay: levels to play through the end panels")
+        ->check(CLI::Range(1, 100000));
+    cli.add_flag("--bot-watch-ads", o.botWatchAds, "the bot accepts rewarded videos and watches them to the end");
+    cli.add_option("--frames", o.frames, "exit after this many frames")->check(CLI::Range(int64_t{0}, int64_t{1} << 40));
+    cli.add_option("--screenshot", o.screenshot, "write the last frame as PNG (renders offscreen without a display)");
+    cli.add_option("--channel", o.channel, "distribution channel of the build (GooglePlay, ...)");
+    cli.add_option("--app-id", o.appId, "application identifier of the build");
+    cli.add_option("--language", o.language, "system language as the game reads it (e.g. English, Japanese)");
+    cli.add_option("--ads", o.adsFile, "settings file of the test ad network");
+    cli.add_option("--remote-config", o.remoteConfig, "where remote configuration is fetched from (file or http address)");
+    cli.add_flag("--validate-content", o.validateContent, "check every scene and template, print figures, exit");
+    cli.add_flag("-v,--verbose", o.verbose, "more log lines");
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int code = cli.exit(e);
+        exitStatus = code == 0 ? 0 : 2;  // help: 0; a bad command line: 2
+        return std::nullopt;
+    }
+    o.seedGiven = seed->count() > 0;
+    if (!o.map.empty() && o.mode.empty()) o.mode = "LevelMode";
+    return o;
+}
+
+}  // namespace app
