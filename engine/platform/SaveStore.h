@@ -32,21 +32,34 @@ public:
     /// A store that lives in memory only (nothing is saved).
     static std::unique_ptr<SaveStore> InMemory();
 
-    /// The value under the key, or the default when absent or of another type.
+    // Loads give the value under the key, or the default when absent or of another type.
+
+    /// The bool under the key.
     bool LoadBool(std::string_view key, bool defaultValue = false) const;
+    /// The int under the key.
     int LoadInt(std::string_view key, int defaultValue = 0) const;
+    /// The float under the key.
     float LoadFloat(std::string_view key, float defaultValue = 0.0f) const;
+    /// The string under the key.
     std::string LoadString(std::string_view key, std::string_view defaultValue = {}) const;
+    /// The date-time under the key.
     DateTime LoadDateTime(std::string_view key, DateTime defaultValue = {}) const;
+    /// The time span under the key.
     TimeSpan LoadTimeSpan(std::string_view key, TimeSpan defaultValue = {}) const;
 
-    /// Stores the value under the key (replacing any value of any type); on disk when it returns.
+    // Saves replace any value of any type under the key and are on disk when they return.
+
+    /// Saves a bool.
     void SaveBool(std::string_view key, bool value);
+    /// Saves an int.
     void SaveInt(std::string_view key, int value);
+    /// Saves a float (a NaN comes back as NaN, infinities as NaN).
     void SaveFloat(std::string_view key, float value);
-    /// Strings are UTF-8 text; invalid sequences are saved as U+FFFD.
+    /// Saves UTF-8 text; invalid sequences are saved as U+FFFD.
     void SaveString(std::string_view key, std::string_view value);
+    /// Saves a date-time to the nanosecond.
     void SaveDateTime(std::string_view key, DateTime value);
+    /// Saves a time span to the nanosecond.
     void SaveTimeSpan(std::string_view key, TimeSpan value);
 
     /// True when the key holds a value of any type.
