@@ -36,6 +36,18 @@ std::string_view UnqualifiedName(std::string_view name) {
     const size_t colon = name.rfind("::");
     return colon == std::string_view::npos ? name : name.substr(colon + 2);
 }
+std::string DottedName(std::string_view qualifiedName) {
+    std::string out;
+    for (size_t i = 0; i < qualifiedName.size(); ++i) {
+        if (qualifiedName.compare(i, 2, "::") == 0) {
+            out += '.';
+            ++i;
+        } else {
+            out += qualifiedName[i];
+        }
+    }
+    return out;
+}
 }  // namespace detail
 
 }  // namespace engine

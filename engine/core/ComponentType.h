@@ -14,7 +14,8 @@
 namespace engine {
 
 struct ComponentType {
-    std::string name;  ///< Class name without namespace, as content files write it.
+    std::string name;      ///< Class name without namespace, as content files write it.
+    std::string fullName;  ///< Class name with its namespace, e.g. "OrloSDK.MyAds".
     std::unique_ptr<Component> (*create)() = nullptr;
     void (*load)(Component&, const Json&, LoadContext&) = nullptr;
     void (*copy)(Component& dst, const Component& src) = nullptr;
@@ -45,6 +46,7 @@ struct ComponentType {
 
 namespace detail {
 std::string_view UnqualifiedName(std::string_view name);
+std::string DottedName(std::string_view qualifiedName);
 
 template <typename T>
 void CollectMessages(std::vector<MessageHandler>& out) {
@@ -63,6 +65,7 @@ template <typename T>
 ComponentType ComponentType::Describe(std::string_view qualifiedName) {
     ComponentType t;
     t.name = std::string(detail::UnqualifiedName(qualifiedName));
+    t.fullName = detail::DottedName(qualifiedName);
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
         t.create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
     }

@@ -137,6 +137,10 @@ void ForEachLoadedObject(Fn&& fn) {
 }
 }  // namespace
 
+void detail::ForEachActiveObject(const std::function<bool(GameObject&)>& fn) {
+    ForEachLoadedObject([&](GameObject& go) { return fn(go); });
+}
+
 GameObject* GameObject::Find(std::string_view name) {
     GameObject* found = nullptr;
     ForEachLoadedObject([&](GameObject& go) { return go.name() == name ? (found = &go, true) : false; });

@@ -5,6 +5,7 @@
 #include "engine/core/Message.h"
 #include "engine/core/Transform.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -163,6 +164,36 @@ T* GameObject::GetComponentInParent() const {
         if (T* c = t->gameObject().GetComponent<T>()) return c;
     }
     return nullptr;
+}
+
+/// The first component of type T on an active object of the loaded scenes, or null.
+template <typename T>
+T* FindObjectOfType();
+/// Every component of type T on active objects of the loaded scenes.
+template <typename T>
+void FindObjectsOfType(std::vector<T*>& out);
+
+namespace detail {
+/// Calls fn(object) for every active object of the loaded scenes until fn returns true.
+void ForEachActiveObject(const std::function<bool(GameObject&)>& fn);
+}
+
+template <typename T>
+T* FindObjectOfType() {
+    T* found = nullptr;
+    detail::ForEachActiveObject([&](GameObject& go) {
+        if (T* c = go.GetComponent<T>(); c && c->enabled()) found = c;
+        return found != nullptr;
+    });
+    return found;
+}
+
+template <typename T>
+void FindObjectsOfType(std::vector<T*>& out) {
+    detail::ForEachActiveObject([&](GameObject& go) {
+        go.GetComponents<T>(out);
+        return false;
+    });
 }
 
 /// Destroys the object (and its children) at the end of the frame, or after `delay` seconds

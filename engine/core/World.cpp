@@ -8,7 +8,11 @@
 
 namespace engine {
 
-World::World(const WorldOptions& options) : options_(options) {
+namespace {
+uint64_t g_worldSerial = 0;
+}
+
+World::World(const WorldOptions& options) : options_(options), serial_(++g_worldSerial) {
     QX_ASSERT(current_ == nullptr, "only one world can live at a time");
     current_ = this;
     Time::Reset();
@@ -24,6 +28,8 @@ World::World(const WorldOptions& options) : options_(options) {
 World::~World() {
     scenes_.Shutdown();
     sequences_.Clear();
+    // Services go last and newest first: later ones may use earlier ones.
+    while (!services_.empty()) services_.pop_back();
     Time::Reset();
     if (current_ == this) current_ = nullptr;
 }

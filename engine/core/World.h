@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,23 @@ public:
     void SendApplicationFocus(bool hasFocus);
     void SendApplicationPause(bool paused);
 
+    /// A per-world service of type T (physics, timers, tweens, ...), created on first use and
+    /// destroyed with the world, after its scenes.
+    template <typename T>
+    T& GetService() {
+        static const char key = 0;
+        for (auto& s : services_) {
+            if (s.key == &key) return *static_cast<T*>(s.ptr.get());
+        }
+        auto owned = std::shared_ptr<void>(new T(), [](void* p) { delete static_cast<T*>(p); });
+        T* raw = static_cast<T*>(owned.get());
+        services_.push_back(Service{&key, std::move(owned)});
+        return *raw;
+    }
+    /// Serial number of this world: each new world gets a larger one. Lets process-wide state
+    /// tell a fresh world from the one it was set in.
+    uint64_t serial() const { return serial_; }
+
     /// Number of components taking part in the frame.
     size_t componentCount() const { return updateList_.size() - freeSlots_; }
 
@@ -95,7 +113,13 @@ private:
         double at;
     };
 
+    struct Service {
+        const void* key;
+        std::shared_ptr<void> ptr;
+    };
+
     WorldOptions options_;
+    uint64_t serial_ = 0;
     SceneManager scenes_;
     SequenceScheduler sequences_;
     std::vector<Component*> updateList_;
@@ -107,6 +131,7 @@ private:
     std::vector<Hook> hooks_[static_cast<int>(FramePhase::Count)];
     uint64_t nextHookId_ = 0;
     bool insideFrame_ = false;
+    std::vector<Service> services_;
 
     static inline World* current_ = nullptr;
 };
