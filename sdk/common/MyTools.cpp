@@ -1,0 +1,21 @@
+#include "sdk/common/MyTools.h"
+
+#include <cmath>
+
+namespace OrloSDK {
+
+engine::Sequence MyTools::DelayToDo(std::function<void()> action, float delaySeconds) {
+    co_await engine::Wait(delaySeconds);
+    if (action) action();
+}
+
+float MyTools::Round(float f) {
+    // A float such as 0.29f is stored a hair below 0.29; cutting it bare would show 0.28. The
+    // tolerance (far below a hundredth) keeps the cut where the number was meant to be.
+    const double whole = std::trunc(static_cast<double>(f));
+    const double frac = (static_cast<double>(f) - whole) * 100.0;
+    const double hundredths = std::trunc(frac + std::copysign(1e-4, frac));
+    return static_cast<float>(whole + hundredths / 100.0);
+}
+
+}  // namespace OrloSDK

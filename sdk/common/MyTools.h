@@ -1,0 +1,19 @@
+#pragma once
+// Small utilities of the services SDK.
+
+#include "engine/core/Sequence.h"
+
+#include <functional>
+
+namespace OrloSDK {
+
+class MyTools {
+public:
+    /// A sequence for the caller to start on one of its components: waits `delaySeconds` of
+    /// game time, then runs `action` once.
+    static engine::Sequence DelayToDo(std::function<void()> action, float delaySeconds);
+    /// Cuts toward zero to two decimals: 1.239 gives 1.23, -1.239 gives -1.23.
+    static float Round(float f);
+};
+
+}  // namespace OrloSDK
