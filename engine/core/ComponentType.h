@@ -48,6 +48,16 @@ namespace detail {
 std::string_view UnqualifiedName(std::string_view name);
 std::string DottedName(std::string_view qualifiedName);
 
+/// The compiler's full name of T ("OrloSDK::MyAds").
+template <typename T>
+std::string_view QualifiedTypeName() {
+    std::string_view pretty = __PRETTY_FUNCTION__;
+    const size_t start = pretty.find("T = ");
+    if (start == std::string_view::npos) return {};
+    pretty.remove_prefix(start + 4);
+    return pretty.substr(0, pretty.find_first_of(";]"));
+}
+
 template <typename T>
 void CollectMessages(std::vector<MessageHandler>& out) {
     if constexpr (requires { T::Messages; }) {
@@ -65,7 +75,8 @@ template <typename T>
 ComponentType ComponentType::Describe(std::string_view qualifiedName) {
     ComponentType t;
     t.name = std::string(detail::UnqualifiedName(qualifiedName));
-    t.fullName = detail::DottedName(qualifiedName);
+    const std::string_view full = detail::QualifiedTypeName<T>();
+    t.fullName = detail::DottedName(full.empty() ? qualifiedName : full);
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
         t.create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
     }
