@@ -125,8 +125,8 @@ void GameObject::SendMessage(NameId message, MessageArg arg) {
 namespace {
 template <typename Fn>
 void ForEachLoadedObject(Fn&& fn) {
-    std::vector<Scene*> scenes;
-    World::Current().scenes().GetLoadedScenes(scenes);
+    SceneManager& sm = World::Current().scenes();
+    Scene* const scenes[] = {&sm.activeScene(), &sm.dontDestroyScene()};
     for (Scene* s : scenes) {
         for (const auto& go : s->objects()) {
             if (go->activeInHierarchy() && !go->IsDestroying()) {
