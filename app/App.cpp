@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Stores.h"
+#include "game/state/PublisherConfig.h"
 
 #include <atomic>
 #include <chrono>
@@ -50,6 +51,7 @@ int Run(const AppOptions& o) {
     }
     engine::Content::SetRoot(content);
     engine::Layers::Load(engine::Content::Path("config/layers.json"));
+    game::PublisherConfig::Install(game::PublisherConfig::LoadFile(engine::Content::Path("config/publisher.json")));
 
     const auto dataFolder = engine::platform::DataFolder::Resolve(o.appId, o.dataDir);
     if (!dataFolder || !engine::platform::DataFolder::Create(*dataFolder)) {
