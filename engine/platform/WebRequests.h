@@ -1,0 +1,51 @@
+#pragma once
+// Runs the web requests of the world: a libcurl multi handle advanced once per frame, at the
+// start of the frame (the Input phase), without blocking. It is a per-world service, created
+// on the first request and gone with the world; WebRequest::Send() finds it by itself.
+// Requests still running when it goes end as Cancelled.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class World;
+class WebRequest;
+
+class WebRequests {
+public:
+    /// Joins the current world's frame loop. Created through Get(), not directly.
+    WebRequests();
+    /// Cancels every running request.
+    ~WebRequests();
+    WebRequests(const WebRequests&) = delete;
+    WebRequests& operator=(const WebRequests&) = delete;
+
+    /// The current world's manager (created on first use). Asserts when there is no world.
+    static WebRequests& Get();
+
+    /// Moves every running transfer on as far as it can go without waiting, and marks the
+    /// finished requests done. The frame loop calls it once per frame.
+    void Pump();
+    /// Number of requests still running.
+    size_t activeCount() const { return active_.size(); }
+
+    struct State;  // libcurl state, defined in the .cpp
+
+private:
+    friend class WebRequest;
+
+    // Takes a prepared request into the multi handle; false when libcurl refused it.
+    bool Add(WebRequest& request);
+    // Takes a request out (finished, aborted or dropped).
+    void Remove(WebRequest& request);
+
+    std::unique_ptr<State> state_;
+    std::vector<WebRequest*> active_;
+    World* world_ = nullptr;
+    uint64_t hookId_ = 0;
+};
+
+}  // namespace engine
