@@ -1,0 +1,72 @@
+#include "framework/weapons/WeaponShooter.h"
+
+#include "engine/core/ComponentType.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "framework/inventory/Inventory.h"
+#include "framework/weapons/Weapon.h"
+
+namespace framework {
+
+ORLO_REGISTER_COMPONENT(WeaponShooter)
+
+namespace {
+WeaponShooter::Factory& ProjectileFactory() {
+    static WeaponShooter::Factory factory;
+    return factory;
+}
+std::function<void()>& EmptyHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+std::function<void(WeaponShooter&)>& ShotHook() {
+    static std::function<void(WeaponShooter&)> hook;
+    return hook;
+}
+const engine::NameId kCanFire = engine::InternName("OnMessage_CanFire");
+const engine::NameId kShow = engine::InternName("Show");
+}  // namespace
+
+void WeaponShooter::SetProjectileFactory(Factory factory) { ProjectileFactory() = std::move(factory); }
+void WeaponShooter::SetEmptyWeaponHook(std::function<void()> hook) { EmptyHook() = std::move(hook); }
+void WeaponShooter::SetShotHook(std::function<void(WeaponShooter&)> hook) { ShotHook() = std::move(hook); }
+
+bool WeaponShooter::IsCoolingDown() const {
+    return engine::Time::time() - lastShot_ < ProjectileFiringRate;
+}
+
+bool WeaponShooter::TryFire(Inventory& inventory, const Weapon& weapon, const engine::Transform& aim) {
+    const std::string& bank = weapon.weaponName();
+    if (inventory.GetLoadedUnits(bank) <= 0) {
+        if (inventory.GetUnitCount(weapon.bank.unitType) <= 0) {
+            if (auto& hook = EmptyHook()) hook();
+        }
+        return false;
+    }
+    if (IsCoolingDown()) return false;
+    if (!inventory.TryUseUnit(bank)) return false;
+    lastShot_ = engine::Time::time();
+    ++shotsFired_;
+
+    const engine::Vec3 origin = MuzzlePoint ? MuzzlePoint->position() : aim.position();
+    const engine::Quat aimRotation = aim.rotation();
+    if (engine::GameObject* prefab = ProjectilePrefab.Get()) {
+        for (int i = 0; i < ProjectileCount; ++i) {
+            // A random direction inside the spread cone around the aim.
+            const float angle = engine::Random::Range(0.0f, ProjectileSpread);
+            const float around = engine::Random::Range(0.0f, 360.0f);
+            const engine::Quat spread =
+                engine::AngleAxis(around, engine::vec3::forward) * engine::AngleAxis(angle, engine::vec3::right);
+            const engine::Quat rotation = aimRotation * spread;
+            engine::GameObject* projectile = ProjectileFactory()
+                                                 ? ProjectileFactory()(prefab, origin, rotation)
+                                                 : engine::Instantiate(*prefab, origin, rotation);
+            if (projectile) projectile->SendMessage(kCanFire);
+        }
+    }
+    if (engine::GameObject* flash = MuzzleFlash.Get()) flash->SendMessage(kShow);
+    if (auto& hook = ShotHook()) hook(*this);
+    return true;
+}
+
+}  // namespace framework

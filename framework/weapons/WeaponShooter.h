@@ -1,0 +1,69 @@
+#pragma once
+// Fires a weapon: at most one shot per firing interval, each shot one unit from the loaded
+// bank and `ProjectileCount` projectiles spread around the aim. Each projectile is made by the
+// creation operation the game installs (pooled creation), placed at the muzzle facing its
+// direction, and then sent "OnMessage_CanFire". A fire attempt that finds neither loaded nor
+// reserve units calls the empty-weapon hook.
+
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+#include "engine/core/GameObject.h"
+
+#include <functional>
+#include <string>
+
+namespace framework {
+
+class Inventory;
+class Weapon;
+
+class WeaponShooter final : public engine::Component {
+    ORLO_COMPONENT(WeaponShooter)
+public:
+    float ProjectileFiringRate = 0.3f;  ///< Seconds between shots. [Limit: >= 0.01]
+    engine::TemplateRef ProjectilePrefab;
+    int ProjectileCount = 1;            ///< Projectiles per shot (pellets). [Limit: 1-32]
+    float ProjectileSpread = 1.0f;      ///< Cone half-angle of the spread in degrees. [Limit: 0-45]
+    engine::Ref<engine::Transform> MuzzlePoint;     ///< Where projectiles appear (defaults to the aim).
+    engine::Ref<engine::GameObject> MuzzleFlash;    ///< Sent "Show" each shot.
+    std::string FireSound;              ///< Clip name played at each shot.
+    std::string AnimationFire;          ///< Clip played at each shot ("" none).
+    float RecoilPitch = 1.0f;           ///< Degrees the view kicks up per shot. [Limit: 0-30]
+    float RecoilYaw = 0.3f;             ///< Largest sideways kick in degrees per shot. [Limit: 0-30]
+
+    static constexpr auto Fields = engine::FieldList{
+        engine::Field{"ProjectileFiringRate", &WeaponShooter::ProjectileFiringRate, engine::Min{0.01f}},
+        engine::Field{"ProjectilePrefab", &WeaponShooter::ProjectilePrefab},
+        engine::Field{"ProjectileCount", &WeaponShooter::ProjectileCount, engine::Min{1}, engine::Max{32}},
+        engine::Field{"ProjectileSpread", &WeaponShooter::ProjectileSpread, engine::Min{0.0f}, engine::Max{45.0f}},
+        engine::Field{"MuzzlePoint", &WeaponShooter::MuzzlePoint},
+        engine::Field{"MuzzleFlash", &WeaponShooter::MuzzleFlash},
+        engine::Field{"FireSound", &WeaponShooter::FireSound},
+        engine::Field{"AnimationFire", &WeaponShooter::AnimationFire},
+        engine::Field{"RecoilPitch", &WeaponShooter::RecoilPitch, engine::Min{0.0f}, engine::Max{30.0f}},
+        engine::Field{"RecoilYaw", &WeaponShooter::RecoilYaw, engine::Min{0.0f}, engine::Max{30.0f}},
+    };
+
+    /// How projectiles are made; the game installs its pooled creation. Defaults to a plain copy.
+    using Factory = std::function<engine::GameObject*(engine::GameObject* prefab, const engine::Vec3& position,
+                                                      const engine::Quat& rotation)>;
+    static void SetProjectileFactory(Factory factory);
+    /// Called when a fire attempt finds the weapon in hand with no loaded and no reserve units.
+    static void SetEmptyWeaponHook(std::function<void()> hook);
+    /// Called after every shot with the shooter (sound, recoil and flash presentation).
+    static void SetShotHook(std::function<void(WeaponShooter&)> hook);
+
+    /// Fires once if the rate allows and a unit is loaded, aiming along `aim`. Returns whether
+    /// a shot left the weapon.
+    bool TryFire(Inventory& inventory, const Weapon& weapon, const engine::Transform& aim);
+    /// True while the firing interval since the last shot has not passed.
+    bool IsCoolingDown() const;
+    /// Number of shots fired since the weapon was made.
+    int shotsFired() const { return shotsFired_; }
+
+private:
+    double lastShot_ = -1e9;
+    int shotsFired_ = 0;
+};
+
+}  // namespace framework
