@@ -1,0 +1,9 @@
+#include "engine/ui/CanvasGroup.h"
+
+#include "engine/core/ComponentType.h"
+
+namespace engine::ui {
+
+ORLO_REGISTER_COMPONENT(CanvasGroup)
+
+}  // namespace engine::ui

@@ -1,0 +1,320 @@
+#include "engine/ui/Layout.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/PointerInput.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace engine::ui {
+
+namespace {
+
+struct State {
+    Vec2 screen{960.0f, 640.0f};
+    std::vector<Ref<Canvas>> canvases;
+    std::vector<Canvas*> order;  // scratch: root canvases of one pass
+    std::vector<DrawItem> overlay;
+    std::vector<DrawItem> world;
+    uint64_t pass = 0;
+    uint64_t serial = 0;
+    uint64_t lastFrame = std::numeric_limits<uint64_t>::max();
+    bool dirty = true;
+    bool running = false;
+};
+
+State& S() {
+    static State state = [] {
+        State s;
+        s.canvases.reserve(32);
+        s.order.reserve(32);
+        s.overlay.reserve(512);
+        s.world.reserve(128);
+        return s;
+    }();
+    return state;
+}
+
+Mat4 LocalMatrix(const Transform& t) {
+    return glm::translate(Mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+           glm::scale(Mat4(1.0f), t.localScale());
+}
+
+Rect Bounds(const Mat4& m, const Rect& r) {
+    const Vec2 corners[4] = {r.min(), {r.x + r.width, r.y}, r.max(), {r.x, r.y + r.height}};
+    Vec2 lo(std::numeric_limits<float>::max());
+    Vec2 hi(std::numeric_limits<float>::lowest());
+    for (const Vec2& c : corners) {
+        const Vec2 p(m * Vec4(c, 0.0f, 1.0f));
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    return Rect::MinMax(lo, hi);
+}
+
+}  // namespace
+
+// The UI components of one object, found in one walk over its components.
+struct LayoutPass::Parts {
+    static constexpr int kMaxGraphics = 4;
+    RectTransform* rect = nullptr;
+    CanvasGroup* group = nullptr;
+    GridLayoutGroup* grid = nullptr;
+    Slider* slider = nullptr;
+    Graphic* graphics[kMaxGraphics] = {};
+    int graphicCount = 0;
+};
+
+LayoutPass::Parts LayoutPass::Scan(const GameObject& go) {
+    Parts p;
+    const auto& comps = go.components();
+    for (size_t i = 1; i < comps.size(); ++i) {  // 0 is the Transform
+        Component* c = comps[i].get();
+        if (auto* r = dynamic_cast<RectTransform*>(c)) {
+            if (!p.rect) p.rect = r;
+        } else if (auto* g = dynamic_cast<Graphic*>(c)) {
+            if (p.graphicCount < Parts::kMaxGraphics) p.graphics[p.graphicCount++] = g;
+        } else if (auto* cg = dynamic_cast<CanvasGroup*>(c)) {
+            if (!p.group) p.group = cg;
+        } else if (auto* gl = dynamic_cast<GridLayoutGroup*>(c)) {
+            if (!p.grid) p.grid = gl;
+        } else if (auto* sl = dynamic_cast<Slider*>(c)) {
+            if (!p.slider) p.slider = sl;
+        }
+    }
+    return p;
+}
+
+struct LayoutPass::Inherit {
+    Canvas* canvas = nullptr;
+    float alpha = 1.0f;
+    bool blocks = true;
+    bool visible = true;
+    bool overlay = true;
+    int sortingOrder = 0;
+};
+
+void LayoutPass::Run() {
+    State& s = S();
+    if (s.running) return;
+    s.running = true;
+    ++s.pass;
+    s.overlay.clear();
+    s.world.clear();
+
+    std::erase_if(s.canvases, [](const Ref<Canvas>& c) { return !c; });
+    s.order.clear();
+    for (const Ref<Canvas>& ref : s.canvases) {
+        Canvas* c = ref.Get();
+        if (c->isActiveAndEnabled() && c->isRootCanvas()) s.order.push_back(c);
+    }
+    // Insertion sort: a handful of canvases, and std::stable_sort would allocate.
+    for (size_t i = 1; i < s.order.size(); ++i) {
+        Canvas* c = s.order[i];
+        size_t j = i;
+        while (j > 0 && (s.order[j - 1]->sortingOrder_ > c->sortingOrder_ ||
+                         (s.order[j - 1]->sortingOrder_ == c->sortingOrder_ &&
+                          s.order[j - 1]->enableSerial_ > c->enableSerial_))) {
+            s.order[j] = s.order[j - 1];
+            --j;
+        }
+        s.order[j] = c;
+    }
+    for (Canvas* c : s.order) LayoutRoot(*c);
+
+    s.lastFrame = Time::frameCount();
+    s.dirty = false;
+    s.running = false;
+}
+
+void LayoutPass::LayoutRoot(Canvas& canvas) {
+    State& s = S();
+    GameObject& go = canvas.gameObject();
+    Transform& t = go.transform();
+    RectTransform* rt = go.GetComponent<RectTransform>();
+    const bool overlay = canvas.renderMode_ == RenderMode::ScreenSpaceOverlay;
+
+    Rect local;
+    if (overlay) {
+        // The canvas's world space is the screen in pixels: its centre at the screen's centre,
+        // one canvas unit = scaleFactor pixels.
+        const float scale = canvas.scaleFactor();
+        const Vec2 size = s.screen / scale;
+        const Vec3 parentScale = t.parent() ? t.parent()->lossyScale() : Vec3(1.0f);
+        auto div = [](float a, float b) { return std::abs(b) > 1e-12f ? a / b : a; };
+        t.SetPosition(Vec3(s.screen * 0.5f, 0.0f));
+        t.SetRotation(QuatIdentity());
+        t.SetLocalScale(Vec3(div(scale, parentScale.x), div(scale, parentScale.y), div(1.0f, parentScale.z)));
+        local = Rect{-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
+        if (rt) {
+            rt->anchorMin_ = rt->anchorMax_ = rt->pivot_ = Vec2(0.5f);
+            rt->anchoredPosition_ = Vec2(0.0f);
+            rt->sizeDelta_ = size;
+            rt->writtenLocal_ = t.localPosition();
+            rt->written_ = true;
+        }
+    } else {
+        const Vec2 size = rt ? rt->sizeDelta_ : Vec2(0.0f);
+        const Vec2 pivot = rt ? rt->pivot_ : Vec2(0.5f);
+        local = Rect{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    }
+    canvas.rect_ = local;
+    if (rt) {
+        rt->rect_ = local;
+        rt->parentSize_ = local.size();
+        rt->pass_ = s.pass;
+        rt->canvas_ = &canvas;
+    }
+
+    Inherit inherit;
+    inherit.canvas = &canvas;
+    inherit.overlay = overlay;
+    inherit.sortingOrder = canvas.sortingOrder_;
+    inherit.visible = true;
+    Finish(go, Scan(go), local, t.localToWorldMatrix(), inherit);
+}
+
+void LayoutPass::Visit(GameObject& go, const Rect& parentRect, const Mat4& parentWorld,
+                       const Inherit& inherit) {
+    const Parts parts = Scan(go);
+    Transform& t = go.transform();
+    Rect local;
+    if (parts.rect) {
+        parts.rect->Place(parentRect);
+        parts.rect->pass_ = S().pass;
+        parts.rect->canvas_ = inherit.canvas;
+        local = parts.rect->rect_;
+    } else {
+        // A plain object inside a canvas passes its parent's rectangle on unchanged.
+        const Vec3 lp = t.localPosition();
+        local = Rect{parentRect.x - lp.x, parentRect.y - lp.y, parentRect.width, parentRect.height};
+    }
+    Finish(go, parts, local, parentWorld * LocalMatrix(t), inherit);
+}
+
+void LayoutPass::Finish(GameObject& go, const Parts& parts, const Rect& local, const Mat4& world,
+                        const Inherit& inherit) {
+    State& s = S();
+    Inherit mine = inherit;
+    mine.visible = inherit.visible && go.activeInHierarchy();
+    if (parts.group && parts.group->isActiveAndEnabled()) {
+        const CanvasGroup& g = *parts.group;
+        mine.alpha = g.ignoreParentGroups ? g.alpha : mine.alpha * g.alpha;
+        mine.blocks = g.ignoreParentGroups ? g.blocksRaycasts : (mine.blocks && g.blocksRaycasts);
+    }
+
+    if (mine.visible) {
+        for (int i = 0; i < parts.graphicCount; ++i) {
+            Graphic* g = parts.graphics[i];
+            if (!g->enabled()) continue;
+            if (!parts.rect && !go.GetComponent<Canvas>()) {
+                if (!g->warnedNoRect_) {
+                    g->warnedNoRect_ = true;
+                    log::Warn("UI object '{}' has a graphic but no RectTransform; it is not drawn", go.name());
+                }
+                continue;
+            }
+            DrawItem item;
+            item.graphic = g;
+            item.canvas = inherit.canvas;
+            item.matrix = world;
+            item.rect = local;
+            item.screenBounds = mine.overlay ? Bounds(world, local) : Rect{};
+            Color c = g->tintedColor();
+            c.a *= mine.alpha;
+            item.color = c;
+            item.sortingOrder = inherit.sortingOrder;
+            item.raycastable = mine.overlay && g->raycastTarget && mine.blocks;
+            item.pressed = g->tintSourcePressed();
+            (mine.overlay ? s.overlay : s.world).push_back(item);
+        }
+    }
+
+    // Drivers of children's rectangles run before the children are placed.
+    if (parts.slider) parts.slider->UpdateVisuals();
+    if (parts.grid && parts.grid->isActiveAndEnabled()) parts.grid->Arrange(local);
+
+    const auto& children = go.transform().children();
+    for (size_t i = 0; i < children.size(); ++i) Visit(children[i]->gameObject(), local, world, mine);
+}
+
+bool LayoutPass::Running() { return S().running; }
+
+uint64_t LayoutPass::LastPass() { return S().pass; }
+
+void LayoutPass::RegisterCanvas(Canvas& c) {
+    State& s = S();
+    c.enableSerial_ = ++s.serial;
+    s.canvases.emplace_back(&c);
+    s.dirty = true;
+}
+
+void LayoutPass::UnregisterCanvas(Canvas& c) {
+    State& s = S();
+    std::erase_if(s.canvases, [&](const Ref<Canvas>& r) { return !r || r.Get() == &c; });
+    s.dirty = true;
+}
+
+void LayoutPass::MarkDirty() { S().dirty = true; }
+
+bool LayoutPass::Stale() {
+    const State& s = S();
+    return s.dirty || s.lastFrame != Time::frameCount();
+}
+
+// ---- public functions -------------------------------------------------------------------
+
+void SetScreenSize(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        log::Warn("UI: screen size {} x {} is not usable; keeping {} x {}", width, height,
+                  S().screen.x, S().screen.y);
+        return;
+    }
+    S().screen = Vec2(static_cast<float>(width), static_cast<float>(height));
+    S().dirty = true;
+}
+
+Vec2 ScreenSize() { return S().screen; }
+
+std::optional<Vec2> ScreenToLocal(const Mat4& m, Vec2 screen) {
+    // Only the x/y part matters: screen = A * local + t.
+    const float a = m[0][0], b = m[1][0], c = m[0][1], d = m[1][1];
+    const float det = a * d - b * c;
+    if (std::abs(det) < 1e-12f) return std::nullopt;
+    const Vec2 p = screen - Vec2(m[3][0], m[3][1]);
+    return Vec2((d * p.x - b * p.y) / det, (a * p.y - c * p.x) / det);
+}
+
+void UpdateLayout() { LayoutPass::Run(); }
+
+void MarkLayoutDirty() { LayoutPass::MarkDirty(); }
+
+bool IsLayoutStale() { return LayoutPass::Stale(); }
+
+const std::vector<DrawItem>& BuildDrawList() {
+    LayoutPass::Run();
+    return S().overlay;
+}
+
+const std::vector<DrawItem>& OverlayDrawList() { return S().overlay; }
+
+const std::vector<DrawItem>& WorldDrawList() { return S().world; }
+
+void Reset() {
+    State& s = S();
+    s.screen = Vec2(960.0f, 640.0f);
+    s.overlay.clear();
+    s.world.clear();
+    s.dirty = true;
+    ResetPointers();
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,96 @@
+#pragma once
+// The UI layout and the list of what to draw.
+//
+// Screen coordinates everywhere in the UI are pixels with the origin at the lower-left corner
+// of the screen and y up (window systems report y down: the app flips it once, y' = h - y).
+//
+// One layout pass walks every enabled root canvas: it sizes each rectangle from its parent,
+// applies grids and slider fills, writes the UI objects' Transforms, and collects the visible
+// graphics in draw order (canvases by sorting order, then hierarchy order: parents before
+// children, later siblings on top). The pass runs on demand: before every pointer event and
+// scripted press, when the renderer asks for the draw list, and when code reads a rectangle
+// after something changed or a new frame began. No heap allocation in steady state.
+//
+// The UI is one process-wide system (like the screen it draws on): the app sets the screen
+// size; tests call ui::Reset() first.
+
+#include "engine/core/Math.h"
+#include "engine/ui/Rect.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace engine {
+class GameObject;
+}
+
+namespace engine::ui {
+
+class Canvas;
+class Graphic;
+
+/// One graphic to draw, as the layout pass found it.
+struct DrawItem {
+    const Graphic* graphic = nullptr;  ///< Image or Text (valid until objects are destroyed).
+    const Canvas* canvas = nullptr;    ///< Its root canvas.
+    Mat4 matrix{1.0f};     ///< Local rectangle space to screen pixels (world units for world-space canvases).
+    Rect rect;             ///< The graphic's rectangle in its local space.
+    Rect screenBounds;     ///< Bounds of the drawn quad in screen pixels (overlay canvases).
+    Color color{1.0f};     ///< Final colour: graphic colour x widget tint, alpha x group alpha.
+    int sortingOrder = 0;  ///< Of the root canvas.
+    bool raycastable = false;  ///< Can take pointer hits (raycastTarget, not blocked by a group).
+    bool pressed = false;      ///< The widget tinting it is held down.
+};
+
+/// Sets the screen (window or offscreen target) size in pixels. Headless runs keep 960 x 640.
+void SetScreenSize(int width, int height);
+/// The screen size in pixels.
+Vec2 ScreenSize();
+
+/// The point of a rectangle's local space (z = 0 plane) that `matrix` (local to screen, as in
+/// DrawItem) maps to `screen`; nothing when the matrix squashes the plane to a line.
+std::optional<Vec2> ScreenToLocal(const Mat4& matrix, Vec2 screen);
+
+/// Runs a layout pass now.
+void UpdateLayout();
+/// Makes the next read of a rectangle run a layout pass (after a re-parent, for example).
+void MarkLayoutDirty();
+/// True when a rectangle read would run a layout pass first.
+bool IsLayoutStale();
+
+/// Runs a layout pass and returns the overlay graphics in draw order, back to front.
+const std::vector<DrawItem>& BuildDrawList();
+/// The overlay graphics of the last pass (no new pass).
+const std::vector<DrawItem>& OverlayDrawList();
+/// The graphics of world-space canvases found by the last pass, canvas by canvas.
+const std::vector<DrawItem>& WorldDrawList();
+
+/// Back to a fresh UI: screen 960 x 640, no pointers held, layout stale. Sprites and the
+/// click-sound player are left as they are.
+void Reset();
+
+/// The layout machinery; components call it, game code uses the functions above.
+class LayoutPass {
+public:
+    static void Run();
+    static bool Running();
+    /// Number of the last pass (0: none yet).
+    static uint64_t LastPass();
+    static void RegisterCanvas(Canvas& c);
+    static void UnregisterCanvas(Canvas& c);
+    static void MarkDirty();
+    static bool Stale();
+
+private:
+    struct Inherit;
+    struct Parts;
+    static Parts Scan(const GameObject& go);
+    static void LayoutRoot(Canvas& canvas);
+    static void Visit(GameObject& go, const Rect& parentRect, const Mat4& parentWorld,
+                      const Inherit& inherit);
+    static void Finish(GameObject& go, const Parts& parts, const Rect& local, const Mat4& world,
+                       const Inherit& inherit);
+};
+
+}  // namespace engine::ui
