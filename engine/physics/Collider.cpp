@@ -2,31 +2,68 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/BulletBridge.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 
 #include <btBulletCollisionCommon.h>
 
 namespace engine {
 
-Collider::~Collider() = default;
+Collider::Collider() = default;
 
-void Collider::SetIsTrigger(bool trigger) { isTrigger_ = trigger; }
+Collider::~Collider() {
+    // OnDisable has taken the collider out already; this covers a world torn down mid-frame.
+    if (attach_ != Attach::None) {
+        if (PhysicsWorld* world = PhysicsWorld::Existing()) world->RemoveCollider(*this);
+    }
+}
 
-void Collider::SetCenter(const Vec3& center) { center_ = center; }
+void Collider::SetIsTrigger(bool trigger) {
+    if (trigger == isTrigger_) return;
+    isTrigger_ = trigger;
+    // A trigger is never part of a body's shape, so the collider moves between the two.
+    if (isActiveAndEnabled()) {
+        if (PhysicsWorld* world = PhysicsWorld::Existing()) {
+            world->RemoveCollider(*this);
+            world->AddCollider(*this);
+        }
+    }
+}
 
-void Collider::ShapeChanged() {}
+void Collider::SetCenter(const Vec3& center) {
+    if (center == center_) return;
+    center_ = center;
+    ShapeChanged();
+}
+
+void Collider::ShapeChanged() {
+    if (!isActiveAndEnabled()) return;
+    if (PhysicsWorld* world = PhysicsWorld::Existing()) world->RebuildCollider(*this);
+}
 
 Bounds Collider::bounds() const {
     const physics::Pose pose = physics::WorldPose(transform());
     return WorldBounds(pose.position, pose.rotation, pose.scale);
 }
 
-Rigidbody* Collider::attachedRigidbody() const { return body_; }
+Rigidbody* Collider::attachedRigidbody() const {
+    if (attach_ == Attach::Body) return body_;
+    if (mover_) return mover_;
+    if (attach_ == Attach::None) {
+        // Not simulated: report the body it would join.
+        return gameObject().GetComponentInParent<Rigidbody>();
+    }
+    return nullptr;
+}
 
-void Collider::OnEnable() {}
+void Collider::OnEnable() { PhysicsWorld::Instance().AddCollider(*this); }
 
-void Collider::OnDisable() {}
+void Collider::OnDisable() {
+    if (attach_ == Attach::None) return;
+    if (PhysicsWorld* world = PhysicsWorld::Existing()) world->RemoveCollider(*this);
+}
 
-void Collider::OnFieldsLoaded() {}
+void Collider::OnFieldsLoaded() { ShapeChanged(); }
 
 void Collider::AppendLocalBox(const Mat4& m, const Vec3& c, const Vec3& h, std::vector<Vec3>& vertices,
                               std::vector<int>& indices) {

@@ -56,7 +56,7 @@ public:
     void OnFieldsLoaded() override;
 
 protected:
-    Collider() = default;
+    Collider();
 
     /// The world box of the shape for a pose of the object.
     virtual Bounds WorldBounds(const Vec3& position, const Quat& rotation, const Vec3& scale) const = 0;

@@ -59,7 +59,10 @@ std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const Vec3& scale) {
                   gameObject().name(), dropped);
     }
     if (mesh->getNumTriangles() == 0) {
-        log::Warn("MeshCollider on '{}' has no triangles; it collides with nothing", gameObject().name());
+        if (!indices_.empty()) {
+            log::Warn("MeshCollider on '{}' has no usable triangles; it collides with nothing",
+                      gameObject().name());
+        }
         mesh_.reset();
         return nullptr;
     }

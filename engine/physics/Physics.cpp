@@ -1,0 +1,386 @@
+#include "engine/physics/Physics.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/BulletBridge.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+using physics::ToBt;
+using physics::ToVec3;
+
+namespace {
+
+bool g_queriesHitTriggers = true;
+bool g_autoSyncTransforms = false;
+
+// Which colliders a query accepts.
+struct QueryFilter {
+    LayerMask mask;
+    bool triggers;
+
+    QueryFilter(LayerMask m, QueryTriggerInteraction q)
+        : mask(m), triggers(q == QueryTriggerInteraction::UseGlobal ? g_queriesHitTriggers
+                                                                   : q == QueryTriggerInteraction::Collide) {}
+
+    bool Accept(const Collider& c) const {
+        return mask.Contains(c.gameObject().layer()) && (triggers || !c.isTrigger());
+    }
+    // Early test on a whole Bullet object; a body of several colliders is tested per part.
+    bool AcceptObject(const btCollisionObject& o) const {
+        const btCollisionShape* shape = o.getCollisionShape();
+        if (shape->isCompound()) return true;
+        const auto* c = static_cast<const Collider*>(shape->getUserPointer());
+        return c && Accept(*c);
+    }
+    // The collider of a hit, or null when the filter refuses it.
+    Collider* Resolve(const btCollisionObject& o, int childIndex) const {
+        const bool compound = o.getCollisionShape()->isCompound();
+        Collider* c = physics::ColliderOf(o, childIndex);
+        if (!c || (compound && !Accept(*c))) return nullptr;
+        return c;
+    }
+};
+
+PhysicsWorld* QueryWorld() {
+    PhysicsWorld* world = PhysicsWorld::Existing();
+    if (world && g_autoSyncTransforms) world->SyncTransforms();
+    return world;
+}
+
+float ClampDistance(float d) { return std::isnan(d) ? 0.0f : std::clamp(d, 0.0f, Physics::kMaxQueryDistance); }
+
+int ChildIndex(const btCollisionWorld::LocalShapeInfo* info) { return info ? info->m_triangleIndex : -1; }
+
+// Closest accepted hit along a ray.
+struct ClosestRay final : btCollisionWorld::RayResultCallback {
+    QueryFilter filter;
+    Collider* collider = nullptr;
+    btVector3 normal{0, 0, 0};
+
+    explicit ClosestRay(const QueryFilter& f) : filter(f) {
+        m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return filter.AcceptObject(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        Collider* c = filter.Resolve(*r.m_collisionObject, ChildIndex(r.m_localShapeInfo));
+        if (!c) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        collider = c;
+        normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        return r.m_hitFraction;
+    }
+};
+
+// Every accepted hit along a ray, handed to a sink as (collider, fraction, normal).
+template <typename Sink>
+struct AllRay final : btCollisionWorld::RayResultCallback {
+    QueryFilter filter;
+    Sink& sink;
+
+    AllRay(const QueryFilter& f, Sink& s) : filter(f), sink(s) {
+        m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return filter.AcceptObject(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        if (Collider* c = filter.Resolve(*r.m_collisionObject, ChildIndex(r.m_localShapeInfo))) {
+            m_collisionObject = r.m_collisionObject;
+            const btVector3 n = normalInWorldSpace
+                                    ? r.m_hitNormalLocal
+                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            sink.Add(*c, float(r.m_hitFraction), ToVec3(n));
+        }
+        return m_closestHitFraction;  // keep going to the end of the ray
+    }
+};
+
+void FillHit(RaycastHit& hit, Collider& c, const Vec3& origin, const Vec3& dir, float distance,
+             const Vec3& normal) {
+    hit.point = origin + dir * distance;
+    hit.normal = SafeNormalize(normal);
+    hit.distance = distance;
+    hit.colliderRef = &c;
+}
+
+// Keeps the nearest hits, one per collider, sorted, in a caller array.
+struct ArraySink {
+    RaycastHit* results;
+    int capacity;
+    int count = 0;
+    Vec3 origin, dir;
+    float length;
+
+    void Add(Collider& c, float fraction, const Vec3& normal) {
+        const float distance = fraction * length;
+        for (int i = 0; i < count; ++i) {
+            if (results[i].colliderRef.GetHandle() == c.GetHandle()) {
+                if (results[i].distance <= distance) return;
+                Remove(i);
+                break;
+            }
+        }
+        int at = count;
+        while (at > 0 && results[at - 1].distance > distance) --at;
+        if (at >= capacity) return;
+        const int last = std::min(count, capacity - 1);
+        for (int i = last; i > at; --i) results[i] = results[i - 1];
+        FillHit(results[at], c, origin, dir, distance, normal);
+        count = std::min(count + 1, capacity);
+    }
+    void Remove(int i) {
+        for (int k = i; k + 1 < count; ++k) results[k] = results[k + 1];
+        --count;
+    }
+};
+
+struct VectorSink {
+    std::vector<RaycastHit>& results;
+    Vec3 origin, dir;
+    float length;
+
+    void Add(Collider& c, float fraction, const Vec3& normal) {
+        const float distance = fraction * length;
+        for (RaycastHit& h : results) {
+            if (h.colliderRef.GetHandle() == c.GetHandle()) {
+                if (distance < h.distance) FillHit(h, c, origin, dir, distance, normal);
+                return;
+            }
+        }
+        results.emplace_back();
+        FillHit(results.back(), c, origin, dir, distance, normal);
+    }
+};
+
+// Colliders overlapping a query shape, each once.
+template <typename Out>
+struct Overlaps final : btCollisionWorld::ContactResultCallback {
+    QueryFilter filter;
+    const btCollisionObject* query;
+    Out& out;
+
+    Overlaps(const QueryFilter& f, const btCollisionObject* q, Out& o) : filter(f), query(q), out(o) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return filter.AcceptObject(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override {
+        // Closest-point tests also report near misses; only touching counts.
+        if (cp.getDistance() > 0.0f) return 0;
+        const bool firstIsQuery = w0->getCollisionObject() == query;
+        const btCollisionObjectWrapper* other = firstIsQuery ? w1 : w0;
+        const btCollisionObject& object = *other->getCollisionObject();
+        Collider* c = static_cast<Collider*>(other->getCollisionShape()->getUserPointer());
+        if (!c) c = physics::ColliderOf(object, firstIsQuery ? index1 : index0);
+        if (!c || (object.getCollisionShape()->isCompound() && !filter.Accept(*c))) return 0;
+        out.Add(c);
+        return 0;
+    }
+};
+
+struct ArrayOut {
+    Collider** results;
+    int capacity;
+    int count = 0;
+    void Add(Collider* c) {
+        for (int i = 0; i < count; ++i) {
+            if (results[i] == c) return;
+        }
+        if (count < capacity) results[count++] = c;
+    }
+};
+
+struct VectorOut {
+    std::vector<Collider*>& results;
+    void Add(Collider* c) {
+        if (std::find(results.begin(), results.end(), c) == results.end()) results.push_back(c);
+    }
+};
+
+struct AnyOut {
+    bool found = false;
+    void Add(Collider*) { found = true; }
+};
+
+template <typename Out>
+void OverlapSphereInto(PhysicsWorld& world, const Vec3& center, float radius, const QueryFilter& filter, Out& out) {
+    btSphereShape sphere(std::max(radius, 0.0001f));
+    btCollisionObject query;
+    query.setCollisionShape(&sphere);
+    query.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+    Overlaps<Out> callback(filter, &query, out);
+    world.bullet().contactTest(&query, callback);
+}
+
+// Closest accepted hit of a sweep, skipping what the swept shape starts in or moves away from.
+struct ClosestSweep final : btCollisionWorld::ConvexResultCallback {
+    QueryFilter filter;
+    btVector3 direction;
+    Collider* collider = nullptr;
+    btVector3 normal{0, 0, 0};
+    btVector3 point{0, 0, 0};
+
+    ClosestSweep(const QueryFilter& f, const btVector3& dir) : filter(f), direction(dir) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return filter.AcceptObject(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        const btVector3 n = normalInWorldSpace
+                                ? r.m_hitNormalLocal
+                                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (n.dot(direction) >= 0.0f || r.m_hitFraction <= 0.0f) return m_closestHitFraction;
+        Collider* c = filter.Resolve(*r.m_hitCollisionObject, ChildIndex(r.m_localShapeInfo));
+        if (!c) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        collider = c;
+        normal = n;
+        point = r.m_hitPointLocal;
+        return r.m_hitFraction;
+    }
+};
+
+}  // namespace
+
+bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance, LayerMask mask,
+                      QueryTriggerInteraction triggers) {
+    PhysicsWorld* world = QueryWorld();
+    const Vec3 dir = SafeNormalize(direction);
+    const float length = ClampDistance(maxDistance);
+    if (!world || dir == vec3::zero || length <= 0.0f) return false;
+    const btVector3 from = ToBt(origin);
+    const btVector3 to = ToBt(origin + dir * length);
+    ClosestRay callback{QueryFilter(mask, triggers)};
+    world->bullet().rayTest(from, to, callback);
+    if (!callback.collider) return false;
+    FillHit(hit, *callback.collider, origin, dir, float(callback.m_closestHitFraction) * length,
+            ToVec3(callback.normal));
+    return true;
+}
+
+bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask mask,
+                      QueryTriggerInteraction triggers) {
+    RaycastHit hit;
+    return Raycast(origin, direction, hit, maxDistance, mask, triggers);
+}
+
+bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, LayerMask mask,
+                      QueryTriggerInteraction triggers) {
+    return Raycast(ray.origin, ray.direction, hit, maxDistance, mask, triggers);
+}
+
+int Physics::RaycastNonAlloc(const Vec3& origin, const Vec3& direction, RaycastHit* results, int maxResults,
+                             float maxDistance, LayerMask mask, QueryTriggerInteraction triggers) {
+    PhysicsWorld* world = QueryWorld();
+    const Vec3 dir = SafeNormalize(direction);
+    const float length = ClampDistance(maxDistance);
+    if (!world || !results || maxResults <= 0 || dir == vec3::zero || length <= 0.0f) return 0;
+    ArraySink sink{results, maxResults, 0, origin, dir, length};
+    AllRay<ArraySink> callback(QueryFilter(mask, triggers), sink);
+    world->bullet().rayTest(ToBt(origin), ToBt(origin + dir * length), callback);
+    return sink.count;
+}
+
+int Physics::RaycastAll(const Vec3& origin, const Vec3& direction, std::vector<RaycastHit>& results,
+                        float maxDistance, LayerMask mask, QueryTriggerInteraction triggers) {
+    results.clear();
+    PhysicsWorld* world = QueryWorld();
+    const Vec3 dir = SafeNormalize(direction);
+    const float length = ClampDistance(maxDistance);
+    if (!world || dir == vec3::zero || length <= 0.0f) return 0;
+    VectorSink sink{results, origin, dir, length};
+    AllRay<VectorSink> callback(QueryFilter(mask, triggers), sink);
+    world->bullet().rayTest(ToBt(origin), ToBt(origin + dir * length), callback);
+    std::sort(results.begin(), results.end(),
+              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    return static_cast<int>(results.size());
+}
+
+bool Physics::Linecast(const Vec3& start, const Vec3& end, RaycastHit& hit, LayerMask mask,
+                       QueryTriggerInteraction triggers) {
+    const Vec3 delta = end - start;
+    const float length = glm::length(delta);
+    if (length <= 1e-6f) return false;
+    return Raycast(start, delta / length, hit, length, mask, triggers);
+}
+
+bool Physics::Linecast(const Vec3& start, const Vec3& end, LayerMask mask, QueryTriggerInteraction triggers) {
+    RaycastHit hit;
+    return Linecast(start, end, hit, mask, triggers);
+}
+
+int Physics::OverlapSphere(const Vec3& center, float radius, Collider** results, int maxResults, LayerMask mask,
+                           QueryTriggerInteraction triggers) {
+    PhysicsWorld* world = QueryWorld();
+    if (!world || !results || maxResults <= 0 || !(radius >= 0.0f)) return 0;
+    ArrayOut out{results, maxResults};
+    OverlapSphereInto(*world, center, radius, QueryFilter(mask, triggers), out);
+    return out.count;
+}
+
+int Physics::OverlapSphere(const Vec3& center, float radius, std::vector<Collider*>& results, LayerMask mask,
+                           QueryTriggerInteraction triggers) {
+    results.clear();
+    PhysicsWorld* world = QueryWorld();
+    if (!world || !(radius >= 0.0f)) return 0;
+    VectorOut out{results};
+    OverlapSphereInto(*world, center, radius, QueryFilter(mask, triggers), out);
+    return static_cast<int>(results.size());
+}
+
+bool Physics::CheckSphere(const Vec3& center, float radius, LayerMask mask, QueryTriggerInteraction triggers) {
+    PhysicsWorld* world = QueryWorld();
+    if (!world || !(radius >= 0.0f)) return false;
+    AnyOut out;
+    OverlapSphereInto(*world, center, radius, QueryFilter(mask, triggers), out);
+    return out.found;
+}
+
+bool Physics::SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit, float maxDistance,
+                         LayerMask mask, QueryTriggerInteraction triggers) {
+    PhysicsWorld* world = QueryWorld();
+    const Vec3 dir = SafeNormalize(direction);
+    const float length = ClampDistance(maxDistance);
+    if (!world || dir == vec3::zero || length <= 0.0f || !(radius > 0.0f)) return false;
+    btSphereShape sphere(radius);
+    const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
+    const btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * length));
+    ClosestSweep callback(QueryFilter(mask, triggers), ToBt(dir));
+    world->bullet().convexSweepTest(&sphere, from, to, callback, 0.0f);
+    if (!callback.collider) return false;
+    const float distance = float(callback.m_closestHitFraction) * length;
+    hit.point = ToVec3(callback.point);
+    hit.normal = SafeNormalize(ToVec3(callback.normal));
+    hit.distance = distance;
+    hit.colliderRef = callback.collider;
+    return true;
+}
+
+bool Physics::queriesHitTriggers() { return g_queriesHitTriggers; }
+void Physics::SetQueriesHitTriggers(bool hit) { g_queriesHitTriggers = hit; }
+bool Physics::autoSyncTransforms() { return g_autoSyncTransforms; }
+void Physics::SetAutoSyncTransforms(bool sync) { g_autoSyncTransforms = sync; }
+
+void Physics::SyncTransforms() {
+    if (PhysicsWorld* world = PhysicsWorld::Existing()) world->SyncTransforms();
+}
+
+Vec3 Physics::gravity() { return PhysicsWorld::Instance().gravity(); }
+void Physics::SetGravity(const Vec3& gravity) { PhysicsWorld::Instance().SetGravity(gravity); }
+
+void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+    Layers::SetCollision(layerA, layerB, !ignore);
+}
+
+}  // namespace engine

@@ -1,0 +1,162 @@
+#pragma once
+// The physics simulation of the running engine::World (Bullet underneath).
+//
+// There is one per world. It is created the first time something needs it (a collider or
+// rigid body being enabled, a query, or a call to Instance()), adds itself to the world's
+// Physics frame phase, and goes away with the world. Each frame it
+//   1. brings Bullet up to date with transforms moved by code (static and kinematic
+//      colliders follow their transform; a dynamic body whose transform was set is teleported),
+//   2. advances the simulation by the frame's game time in fixed steps (none while the time
+//      scale is 0),
+//   3. writes dynamic bodies' poses back to their transforms, and
+//   4. reports trigger overlaps that began or ended.
+// Which layers collide comes from engine::Layers.
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class btBroadphaseInterface;
+class btCollisionDispatcher;
+class btCollisionObject;
+class btCollisionShape;
+class btDefaultCollisionConfiguration;
+class btDiscreteDynamicsWorld;
+class btSequentialImpulseConstraintSolver;
+
+namespace engine {
+
+class CharacterJoint;
+class Collider;
+class Rigidbody;
+
+class PhysicsWorld {
+    struct Token {
+        explicit Token() = default;
+    };
+
+public:
+    /// The physics of the current engine::World, created (and hooked into its frame) on first use.
+    static PhysicsWorld& Instance();
+    /// The physics of the current world if it was created, else null.
+    static PhysicsWorld* Existing();
+
+    explicit PhysicsWorld(Token);
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    /// Gravity in m/s² (default (0, -9.81, 0)).
+    Vec3 gravity() const { return gravity_; }
+    void SetGravity(const Vec3& gravity);
+    /// Length of one simulation step in seconds. [Limit: 1/600 to 1/10; default 1/60]
+    float fixedTimeStep() const { return fixedTimeStep_; }
+    void SetFixedTimeStep(float seconds);
+    /// Most steps taken in one frame; a longer frame lets the simulation fall behind. [Limit: 1 to 16]
+    int maxStepsPerFrame() const { return maxStepsPerFrame_; }
+    void SetMaxStepsPerFrame(int steps);
+
+    /// Advances by `seconds` of game time: syncs transforms, steps, writes back, reports triggers.
+    /// The frame hook calls it with Time::deltaTime(); tests may call it directly.
+    void Simulate(float seconds);
+    /// Brings Bullet up to date with every transform moved by code since the last step.
+    void SyncTransforms();
+
+    /// Simulation steps taken since the world started.
+    uint64_t stepCount() const { return stepCount_; }
+    /// Colliders with a Bullet object of their own (static geometry, triggers, characters).
+    size_t ownObjectCount() const { return colliders_.size(); }
+    /// Rigid bodies in the simulation.
+    size_t bodyCount() const { return bodies_.size(); }
+    /// Trigger overlaps currently known.
+    size_t triggerPairCount() const { return triggerPairs_.size(); }
+
+    /// The Bullet world, for the physics layer's own files.
+    btDiscreteDynamicsWorld& bullet() { return *world_; }
+    const btDiscreteDynamicsWorld& bullet() const { return *world_; }
+
+private:
+    friend class Collider;
+    friend class Rigidbody;
+    friend class CharacterJoint;
+    friend class CharacterController;
+    friend class Ragdoll;
+    struct Filter;
+    struct TriggerPair {
+        Handle a, b;  // a < b by handle, so a pair has one spelling
+        Ref<Collider> colliderA, colliderB;
+    };
+    struct TriggerEvent {
+        Ref<Collider> self, other;
+        bool enter;
+    };
+
+    static void ForgetWorld();
+    void SendTrigger(Collider& self, Collider& other, bool enter);
+
+    // Membership, called by the components.
+    void AddCollider(Collider& collider);
+    void RemoveCollider(Collider& collider, bool forgetOverlaps = true);
+    void RebuildCollider(Collider& collider);
+    void AddBody(Rigidbody& body);
+    void RemoveBody(Rigidbody& body);
+    void RebuildBody(Rigidbody& body);
+    void SetBodyKinematic(Rigidbody& body);
+    void AddJoint(CharacterJoint& joint);
+    void RemoveJoint(CharacterJoint& joint);
+
+    // Own Bullet objects of colliders.
+    void CreateOwnObject(Collider& collider);
+    void DestroyOwnObject(Collider& collider);
+    // Bodies.
+    Rigidbody* BodyFor(const Collider& collider) const;
+    void AttachToBody(Collider& collider, Rigidbody& body);
+    void BuildBodyShape(Rigidbody& body);
+    void InsertBody(Rigidbody& body);
+    void ExtractBody(Rigidbody& body);
+    void AttachJointsOf(Rigidbody& body);
+    void DetachJointsOf(Rigidbody& body);
+
+    // Per frame.
+    void SyncCollider(Collider& collider, bool force);
+    void SyncBody(Rigidbody& body);
+    void WriteBackBodies();
+    void RefreshLayerTable();
+    void ReAddEverything();
+    void FindTriggerPairs();
+    void RaiseTriggerEvents();
+    void ForgetTriggerPairs(const Collider& collider);
+    void SortBodiesByDepth();
+
+    // Declared first so that they outlive the Bullet world that points at them.
+    std::unique_ptr<Filter> filter_;
+    std::unique_ptr<btCollisionShape> placeholderShape_;  // shape of a body with no collider
+    std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+
+    std::vector<Collider*> colliders_;  // own-object colliders
+    std::vector<Rigidbody*> bodies_;
+    std::vector<CharacterJoint*> joints_;
+    std::vector<TriggerPair> triggerPairs_;  // sorted by (a, b)
+    std::vector<TriggerPair> foundPairs_;
+    std::vector<TriggerEvent> triggerEvents_;
+    std::vector<Ref<Collider>> pendingRebuilds_;  // colliders whose world scale changed
+    uint32_t layerTable_[32] = {};
+
+    Vec3 gravity_{0.0f, -9.81f, 0.0f};
+    float fixedTimeStep_ = 1.0f / 60.0f;
+    int maxStepsPerFrame_ = 8;
+    double accumulator_ = 0.0;
+    uint64_t stepCount_ = 0;
+    bool simulating_ = false;
+
+    static inline std::unique_ptr<PhysicsWorld> instance_;
+};
+
+}  // namespace engine
