@@ -2,8 +2,14 @@
 // Runs an animator controller (AnimatorController.h) on one object: parameters that gameplay
 // sets, the current state and its clip time, cross-fades, and the clip events, which are sent
 // as messages to this object. Advances in game time (stands still at time scale 0) during its
-// own Update; a disabled animator holds its pose. Enabling it again (or re-activating its
+// own Update (each frame it first takes at most one transition, then advances the clips and
+// sends their events), so a parameter set by a component that updates after it is seen in the
+// next frame. A disabled animator holds its pose. Enabling it again (or re-activating its
 // object, as pools do) starts over from the default state with default parameters.
+//
+// The controller file names every parameter; setting one it lacks is warned about once per
+// animator and ignored. Cross-fades (a transition's "duration") are not interrupted: the
+// transitions of the new state are tried once the fade is over; Play cuts in at any time.
 //
 // The renderer poses characters from GetCurrentAnimatorStateInfo() and, while
 // IsInTransition(), blends towards GetNextAnimatorStateInfo() by GetTransitionWeight().
