@@ -1,0 +1,119 @@
+#pragma once
+// The navigation system of the running engine::World: the baked mesh, the queries on it and
+// the crowd that moves every NavMeshAgent. One per world, created on first use (an agent being
+// enabled, or Instance()) and destroyed with the world after its scenes.
+//
+// The crowd moves once per frame in FramePhase::Physics, after the physics step when the
+// physics world hooked in first (hooks of a phase run in the order they were added). Agents
+// then see this frame's physics, and destinations set during Update are planned at the next
+// frame's step (agents read pathPending until then).
+//
+// With bakeOnSceneLoad, each scene load gathers the static colliders of the bake layer, loads
+// the matching mesh from the cache folder or bakes it (and stores it), and places the agents on
+// it. The app sets the cache folder with Configure at start-up.
+
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshCache.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class NavMeshAgent;
+class World;
+
+struct NavigationOptions {
+    std::filesystem::path cacheFolder;  ///< Folder of baked meshes (the app: data folder's navcache/); empty: none kept.
+    NavMeshSettings settings;           ///< How scene geometry is baked.
+    std::string bakeLayer = "MapMod";   ///< Layer whose static colliders make the walkable map.
+    bool bakeOnSceneLoad = true;        ///< Build the mesh each time a scene has loaded.
+    int maxAgents = 128;                ///< Agents the crowd moves at once. [Limit: 1 - 1024]
+    float maxAgentRadius = 1.0f;        ///< m; largest agent radius the crowd plans for. [Limit: 0.05 - 10]
+    /// m; half size of the box searched for the mesh around agents, destinations and path ends.
+    Vec3 searchExtents{2.0f, 4.0f, 2.0f};
+};
+
+class Navigation {
+public:
+    /// The navigation system of the current world, created (and hooked into its frame) on first use.
+    static Navigation& Instance();
+    /// The navigation system of the current world if it was created, else null.
+    static Navigation* Existing() { return current_; }
+
+    /// Created through Instance() (the world's service list); the current world must exist.
+    Navigation();
+    ~Navigation();
+    Navigation(const Navigation&) = delete;
+    Navigation& operator=(const Navigation&) = delete;
+
+    /// Replaces the options. A changed crowd size re-creates the crowd and places the agents again.
+    void Configure(const NavigationOptions& options);
+    const NavigationOptions& options() const { return options_; }
+
+    /// Loads a baked mesh in place of the current one and places every agent on it again.
+    /// False (logged, no mesh afterwards) when Detour cannot use the data.
+    bool Load(const NavMeshData& data);
+    /// Drops the mesh; agents are off the mesh until another one loads.
+    void Unload();
+    /// Loads the mesh of `geometry` from the cache or bakes it; a mesh of the same input as the
+    /// loaded one is kept as it is. False when nothing walkable came out (the mesh is dropped).
+    bool Build(const NavMeshGeometry& geometry);
+    /// Gathers the static colliders of the bake layer in the loaded scenes and builds from them.
+    bool BuildFromScenes();
+    /// Appends the world-space triangles of the enabled, solid colliders without a rigid body
+    /// on active objects of `layer` in the loaded scenes; returns how many colliders were used.
+    static int GatherStaticGeometry(int layer, NavMeshGeometry& out);
+
+    /// True while a mesh is loaded.
+    bool hasNavMesh() const;
+    /// Key (input hash) of the loaded mesh, 0 when none.
+    uint64_t navMeshKey() const { return meshKey_; }
+    /// Number of polygons of the loaded mesh.
+    int polygonCount() const { return polygonCount_; }
+    /// The cache the builds go through.
+    NavMeshCache& cache() { return cache_; }
+
+    /// See NavMesh: the same queries on this system's mesh.
+    bool SamplePosition(const Vec3& point, NavMeshHit& hit, float maxDistance, int areaMask = NavMesh::AllAreas) const;
+    bool CalculatePath(const Vec3& from, const Vec3& to, NavMeshPath& path, int areaMask = NavMesh::AllAreas) const;
+    bool Raycast(const Vec3& from, const Vec3& to, NavMeshHit& hit, int areaMask = NavMesh::AllAreas) const;
+    bool RandomPoint(Vec3& point, int areaMask = NavMesh::AllAreas) const;
+    bool RandomPointInRadius(const Vec3& center, float radius, Vec3& point, int areaMask = NavMesh::AllAreas) const;
+
+    /// Moves the crowd by `dt` seconds and writes the agents' transforms. The frame hook calls
+    /// it with the frame's game time.
+    void Tick(float dt);
+    /// Agents enabled in the world (on the mesh or not).
+    size_t agentCount() const { return agents_.size(); }
+
+    struct Impl;  // Detour objects; defined where the Detour headers are reachable
+
+private:
+    friend class NavMeshAgent;
+
+    bool CreateCrowd();
+    void Register(NavMeshAgent& agent);
+    void Unregister(NavMeshAgent& agent);
+    void PlaceAgentsAgain();
+    void Subscribe();
+
+    World& world_;
+    NavigationOptions options_;
+    NavMeshCache cache_;
+    std::unique_ptr<Impl> impl_;
+    std::vector<NavMeshAgent*> agents_;  // enabled agents; each knows its index here
+    uint64_t hookId_ = 0;
+    Subscription sceneLoaded_;
+    uint64_t meshKey_ = 0;
+    int polygonCount_ = 0;
+
+    static inline Navigation* current_ = nullptr;
+};
+
+}  // namespace engine
