@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include "engine/animation/AnimatorControllers.h"
 #include "engine/content/Content.h"
 #include "engine/content/JsonSceneLoader.h"
 #include "engine/content/Templates.h"
@@ -9,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Stores.h"
+#include "engine/tween/TweenManager.h"
 #include "game/state/PublisherConfig.h"
 
 #include <atomic>
@@ -51,6 +53,7 @@ int Run(const AppOptions& o) {
     }
     engine::Content::SetRoot(content);
     engine::Layers::Load(engine::Content::Path("config/layers.json"));
+    engine::AnimatorControllers::SetFolder(engine::Content::Path("animators"));
     game::PublisherConfig::Install(game::PublisherConfig::LoadFile(engine::Content::Path("config/publisher.json")));
 
     const auto dataFolder = engine::platform::DataFolder::Resolve(o.appId, o.dataDir);
@@ -69,6 +72,7 @@ int Run(const AppOptions& o) {
     int status = 0;
     {
         engine::World world(worldOptions);
+        engine::TweenManager tweens(world);
         engine::JsonSceneLoader loader;
         world.scenes().SetLoader(&loader);
 
