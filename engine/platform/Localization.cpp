@@ -299,8 +299,8 @@ bool Localization::LoadFile(const std::filesystem::path& file) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(file, ec);
     if (ec) {
-        log::Warn("{}: cannot read the translation table ({}); texts show their keys", file.string(),
-                  ec.message());
+        log::Warn("{}: cannot read the translation table ({}); {}", file.string(), ec.message(),
+                  S().table ? "the table loaded before stays" : "texts show their keys");
         return false;
     }
     if (size > kMaxFileBytes) {
