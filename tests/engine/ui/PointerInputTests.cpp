@@ -3,11 +3,30 @@
 
 #include "UiFixture.h"
 
+#include "engine/core/ComponentType.h"
 #include "engine/core/Log.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 
+#include <string>
+#include <vector>
+
 namespace uitest {
+
+// A game control made as a widget: a touch area that steers while the finger is held.
+class TestTouchArea final : public PointerTarget {
+    ORLO_COMPONENT(TestTouchArea)
+public:
+    std::vector<std::string> events;
+    Vec2 dragged{0.0f};
+    void OnPointerDown(const PointerEvent& e) override { events.push_back("down " + std::to_string(e.pointerId)); }
+    void OnPointerDrag(const PointerEvent& e) override { dragged += e.delta; }
+    void OnPointerUp(const PointerEvent& e) override {
+        events.push_back(std::string(e.cancelled ? "cancel " : "up ") + std::to_string(e.pointerId));
+    }
+};
+ORLO_REGISTER_COMPONENT(TestTouchArea)
+
 namespace {
 
 class PointerRouting : public UiTest {};
@@ -150,6 +169,43 @@ TEST_F(PointerRouting, AGroupThatDoesNotBlockRaycastsLetsTapsFallThrough) {
     EXPECT_EQ(under, 1);
     EXPECT_EQ(cover, 1);
     EXPECT_NEAR(BuildDrawList().back().color.a, 0.5f, 1e-6f);
+}
+
+TEST_F(PointerRouting, AnInvisibleTouchAreaSteersWhileHeldAndButtonsOnTopStillWork) {
+    Canvas& hud = MakeCanvas("Hud");
+    RectTransform& lookRect = RectTransform::CreateObject("LookArea", &hud.transform(), {0, 0}, {1, 1}, Vec2(0.5f),
+                                                          {0, 0}, {0, 0});
+    lookRect.gameObject().AddComponent<Image>().color = Color(0.0f);  // fully transparent
+    TestTouchArea& look = lookRect.gameObject().AddComponent<TestTouchArea>();
+    int fire = 0;
+    MakeButton(hud, "FireBtn", {380, -220}, {120, 120}, &fire);  // lower right, on top
+
+    EXPECT_TRUE(PointerDown(1, {600, 300}));
+    PointerMove(1, {650, 310});
+    PointerMove(1, {2000, 330});  // off the screen: still the look area's finger
+    Tap({860, 100}, 2);           // a second finger fires meanwhile
+    PointerUp(1, {2000, 330});
+    EXPECT_EQ(fire, 1);
+    EXPECT_EQ(look.dragged, Vec2(1400, 30));
+    EXPECT_EQ(look.events, (std::vector<std::string>{"down 1", "up 1"}));
+
+    PointerDown(4, {100, 500});
+    CancelAllPointers();
+    EXPECT_EQ(look.events.back(), "cancel 4");
+}
+
+TEST_F(PointerRouting, WorldSpaceCanvasesAreDrawnByTheWorldAndTakeNoPointers) {
+    Canvas& overHead = MakeCanvas("EnemyHealth");
+    overHead.SetRenderMode(RenderMode::WorldSpace);
+    overHead.GetComponent<RectTransform>()->SetSizeDelta({2, 0.25f});
+    overHead.transform().SetPosition(Vec3(480, 320, 0));
+    RectTransform& bar = RectTransform::CreateObject("Bar", &overHead.transform(), {0, 0}, {1, 1}, Vec2(0.5f),
+                                                     {0, 0}, {0, 0});
+    bar.gameObject().AddComponent<Image>();
+    EXPECT_TRUE(BuildDrawList().empty());
+    ASSERT_EQ(WorldDrawList().size(), 1u);
+    EXPECT_EQ(WorldDrawList()[0].rect, (Rect{-1, -0.125f, 2, 0.25f}));
+    EXPECT_FALSE(PointerDown(1, {480, 320}));
 }
 
 class PressByPath : public UiTest {};
