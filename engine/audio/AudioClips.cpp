@@ -1,0 +1,136 @@
+#include "engine/audio/AudioClips.h"
+
+#include "engine/audio/ClipRecipe.h"
+#include "engine/audio/ClipSynth.h"
+#include "engine/core/Assert.h"
+#include "engine/core/Log.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+
+// Recipe files are small; anything this big is not one.
+constexpr std::uintmax_t kMaxRecipeFileBytes = 4u << 20;
+
+// Appends the recipes of one file; logs and adds nothing when the file cannot be used.
+void ReadRecipes(const std::filesystem::path& file, std::vector<ClipRecipe>& out) {
+    const std::string name = file.generic_string();
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec) {
+        log::Warn("{}: cannot read sound recipes ({}); no clips from it", name, ec.message());
+        return;
+    }
+    if (size > kMaxRecipeFileBytes) {
+        log::Warn("{}: {} bytes is too big for a recipe file; no clips from it", name, size);
+        return;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in.is_open()) {
+        log::Warn("{}: cannot open sound recipes; no clips from it", name);
+        return;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    Json parsed;
+    try {
+        parsed = Json::parse(text.str());
+    } catch (const Json::parse_error& e) {
+        log::Warn("{}: not valid JSON ({}); no clips from it", name, e.what());
+        return;
+    }
+    std::vector<ClipRecipe> recipes = ParseRecipeFile(parsed, name);
+    for (ClipRecipe& r : recipes) out.push_back(std::move(r));
+}
+
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+AudioClips& AudioClips::Main() {
+    static AudioClips registry;
+    return registry;
+}
+
+int AudioClips::LoadFolder(const std::filesystem::path& folder) {
+    const auto start = std::chrono::steady_clock::now();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) {
+        log::Warn("{}: no sound recipe folder; no clips loaded", folder.generic_string());
+        return 0;
+    }
+    std::vector<std::filesystem::path> files;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().extension() == ".json") files.push_back(it->path());
+    }
+    std::sort(files.begin(), files.end());
+    std::vector<ClipRecipe> recipes;
+    for (const auto& f : files) ReadRecipes(f, recipes);
+    const int added = AddAll(SynthesizeClips(recipes));
+    lastLoadMs_ = MillisecondsSince(start);
+    double seconds = 0.0;
+    for (const auto& [name, clip] : clips_) seconds += clip->length();
+    log::Info("audio: {} clips ({:.1f} s of sound) from {} files in {:.0f} ms", added, seconds, files.size(),
+              lastLoadMs_);
+    return added;
+}
+
+int AudioClips::LoadFile(const std::filesystem::path& file) {
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<ClipRecipe> recipes;
+    ReadRecipes(file, recipes);
+    const int added = AddAll(SynthesizeClips(recipes));
+    lastLoadMs_ = MillisecondsSince(start);
+    return added;
+}
+
+int AudioClips::AddAll(std::vector<AudioClipPtr> clips) {
+    int added = 0;
+    for (AudioClipPtr& clip : clips) added += Add(std::move(clip)) ? 1 : 0;
+    return added;
+}
+
+bool AudioClips::Add(AudioClipPtr clip) {
+    if (!QX_ASSERT(clip != nullptr, "AudioClips::Add needs a clip")) return false;
+    if (Contains(clip->name())) {
+        log::Warn("audio: a clip named \"{}\" is already loaded; the first one is kept", clip->name());
+        return false;
+    }
+    const std::string name = clip->name();
+    clips_.emplace(name, std::move(clip));
+    return true;
+}
+
+AudioClipPtr AudioClips::Get(std::string_view name) const {
+    auto it = clips_.find(name);
+    return it == clips_.end() ? nullptr : it->second;
+}
+
+std::vector<std::string> AudioClips::Names() const {
+    std::vector<std::string> names;
+    names.reserve(clips_.size());
+    for (const auto& [name, clip] : clips_) names.push_back(name);
+    return names;
+}
+
+bool FieldTraits<AudioClipPtr>::Read(const Json& j, AudioClipPtr& out, LoadContext& ctx, std::string_view key) {
+    if (j.is_null()) {
+        out = nullptr;
+        return true;
+    }
+    if (!j.is_string()) return false;
+    out = AudioClips::Main().Get(j.get<std::string>());
+    if (!out) ctx.Warn(key, &j, "no sound clip of that name");
+    return true;  // warned already when missing
+}
+
+}  // namespace engine

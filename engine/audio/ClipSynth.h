@@ -1,0 +1,20 @@
+#pragma once
+// Turns a clip recipe (ClipRecipe.h) into samples. Deterministic: a recipe always gives the same
+// samples, on any machine and thread; noise comes from the recipe's seed, never from the game's
+// random generator.
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/ClipRecipe.h"
+
+#include <vector>
+
+namespace engine {
+
+/// Synthesizes one clip.
+AudioClipPtr SynthesizeClip(const ClipRecipe& recipe);
+
+/// Synthesizes many clips, spread over up to `threads` worker threads (0: one per core, at most
+/// 8); the result keeps the order of `recipes`.
+std::vector<AudioClipPtr> SynthesizeClips(const std::vector<ClipRecipe>& recipes, unsigned threads = 0);
+
+}  // namespace engine

@@ -1,0 +1,212 @@
+// The game's own sound recipes, and the clip registry: loading folders, bad files, and sound
+// clip fields in content.
+
+#include "engine/audio/AudioClips.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+
+#include "AudioTestSupport.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cmath>
+#include <fstream>
+
+namespace {
+
+using engine::AudioClip;
+using engine::AudioClipPtr;
+
+// The clips game code and content refer to by name.
+const char* const kRequiredClips[] = {
+    "shot_1Beretta92Fs", "shot_2M16A2", "shot_3W066", "shot_4RemingtonM870", "shot_5M134", "shot_6Bazooka",
+    "shot_7Barrett", "shot_enemy_rifle", "shot_enemy_pistol", "shot_turret", "explosion",
+    "reload_1Beretta92Fs_clipin", "reload_1Beretta92Fs_clipout", "reload_2M16A2_clipin",
+    "reload_2M16A2_clipout", "reload_2M16A2_boltpull", "reload_3W066_boltpull", "reload_3W066_clipin",
+    "reload_3W066_clipout", "reload_4RemingtonM870_pump", "reload_4RemingtonM870_insertshell",
+    "reload_5M134_clipoff", "reload_5M134_clipon", "reload_5M134_pinpull", "reload_6Bazooka_boltdown",
+    "reload_6Bazooka_boltpull1", "reload_7Barrett_boltpull", "reload_7Barrett_clipin", "reload_7Barrett_clipout",
+    "gun_pickup", "impact_sand", "impact_stone", "impact_ice", "impact_metal", "impact_wood", "impact_flesh",
+    "footstep_1", "footstep_2", "footstep_3", "footstep_4", "zombie_growl_1", "zombie_growl_2",
+    "zombie_attack_1", "zombie_attack_2", "zombie_hurt", "zombie_death", "player_hurt", "player_death",
+    "soldier_hurt", "soldier_death", "ui_click", "ui_warning", "ui_coin", "ui_tick", "ui_alarm", "ui_pickup",
+    "music_home", "ambience_battle", "ambience_battle_2"};
+
+const char* const kPlayerShots[] = {"shot_1Beretta92Fs", "shot_2M16A2", "shot_3W066", "shot_4RemingtonM870",
+                                    "shot_5M134", "shot_6Bazooka", "shot_7Barrett"};
+
+// Loads the game's recipes once for every test of this file.
+class GameClips : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        const auto folder = audiotest::ContentAudioFolder();
+        ASSERT_FALSE(folder.empty()) << "content/audio not found above the test's folder";
+        clips_ = new engine::AudioClips();
+        engine::log::Capture capture;
+        clips_->LoadFolder(folder);
+        for (const std::string& line : capture.Lines()) {
+            if (line.find("audio: ") != 0) loadWarnings_.push_back(line);
+        }
+    }
+    static void TearDownTestSuite() {
+        delete clips_;
+        clips_ = nullptr;
+    }
+    static inline engine::AudioClips* clips_ = nullptr;
+    static inline std::vector<std::string> loadWarnings_;
+};
+
+TEST_F(GameClips, EveryRecipeLoadsWithoutAWarning) {
+    EXPECT_TRUE(loadWarnings_.empty()) << loadWarnings_.front();
+    EXPECT_GE(clips_->size(), std::size(kRequiredClips));
+}
+
+TEST_F(GameClips, EveryClipTheGameNamesExists) {
+    for (const char* name : kRequiredClips) EXPECT_TRUE(clips_->Contains(name)) << name;
+}
+
+TEST_F(GameClips, EveryClipHasASensibleLengthAndIsAudibleAndInRange) {
+    for (const std::string& name : clips_->Names()) {
+        SCOPED_TRACE(name);
+        const AudioClipPtr clip = clips_->Get(name);
+        ASSERT_TRUE(clip);
+        EXPECT_TRUE(clip->frequency() == 44100 || clip->frequency() == 48000);
+        EXPECT_GE(clip->length(), 0.03f);
+        EXPECT_LE(clip->length(), 10.0f);
+        float peak = 0.0f;
+        for (size_t i = 0; i < clip->frames() * clip->channels(); ++i) {
+            ASSERT_TRUE(std::isfinite(clip->data()[i]));
+            peak = std::max(peak, std::abs(clip->data()[i]));
+        }
+        EXPECT_LE(peak, 1.0f);
+        EXPECT_GT(peak, 0.2f);
+        EXPECT_GT(audiotest::ClipRms(*clip), 0.01);
+    }
+}
+
+TEST_F(GameClips, LoopsAreStereoAndSeveralSecondsLong) {
+    for (const char* name : {"music_home", "ambience_battle", "ambience_battle_2"}) {
+        SCOPED_TRACE(name);
+        const AudioClipPtr clip = clips_->Get(name);
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(clip->channels(), 2);
+        EXPECT_GE(clip->length(), 4.0f);
+        // The loop point is seamless: the last and first frames are close.
+        for (int c = 0; c < 2; ++c) EXPECT_NEAR(clip->Sample(clip->frames() - 1, c), clip->Sample(0, c), 0.1f);
+    }
+}
+
+// A few numbers that describe how a shot sounds.
+struct ShotTraits {
+    float length;      // seconds
+    double crossings;  // sign changes per second: brightness
+    float decay;       // seconds until the level stays under a tenth of its peak
+    double lowShare;   // share of energy below ~300 Hz
+};
+
+ShotTraits Describe(const AudioClip& clip) {
+    ShotTraits t{clip.length(), 0.0, 0.0f, 0.0};
+    float peak = 0.0f;
+    size_t last = 0;
+    for (size_t i = 0; i < clip.frames(); ++i) peak = std::max(peak, std::abs(clip.Sample(i, 0)));
+    int crossings = 0;
+    double all = 0.0, low = 0.0, smooth = 0.0;
+    const double k = 1.0 - std::exp(-2.0 * M_PI * 300.0 / clip.frequency());
+    for (size_t i = 0; i < clip.frames(); ++i) {
+        const float s = clip.Sample(i, 0);
+        if (std::abs(s) > 0.1f * peak) last = i;
+        if (i && (clip.Sample(i - 1, 0) < 0) != (s < 0)) ++crossings;
+        smooth += k * (s - smooth);
+        all += double(s) * s;
+        low += smooth * smooth;
+    }
+    t.crossings = crossings / clip.length();
+    t.decay = float(last) / clip.frequency();
+    t.lowShare = all > 0 ? low / all : 0.0;
+    return t;
+}
+
+TEST_F(GameClips, TheSevenPlayerWeaponsSoundDifferent) {
+    std::vector<ShotTraits> traits;
+    for (const char* name : kPlayerShots) {
+        ASSERT_TRUE(clips_->Get(name)) << name;
+        traits.push_back(Describe(*clips_->Get(name)));
+    }
+    auto apart = [](double a, double b) { return std::abs(a - b) > 0.15 * std::max(std::abs(a), std::abs(b)); };
+    for (size_t i = 0; i < traits.size(); ++i) {
+        for (size_t j = i + 1; j < traits.size(); ++j) {
+            const ShotTraits& a = traits[i];
+            const ShotTraits& b = traits[j];
+            const int differences = apart(a.length, b.length) + apart(a.crossings, b.crossings) +
+                                    apart(a.decay, b.decay) + apart(a.lowShare, b.lowShare);
+            EXPECT_GE(differences, 2) << kPlayerShots[i] << " and " << kPlayerShots[j] << " sound alike";
+        }
+    }
+}
+
+// --- the registry on files written by the test ---
+
+void Write(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+TEST(AudioClips, ABadFileOrRecipeIsSkippedWithAWarningAndTheRestLoads) {
+    testsupport::TempDir dir;
+    Write(dir.Path() / "a_good.json", R"({"clips": {"beep": {"layers": [{"osc": "sine", "freq": 800, "duration": 0.1}]},
+        "broken": {"layers": [{"osc": "sine", "freq": "high", "duration": 0.1}]}}})");
+    Write(dir.Path() / "b_truncated.json", R"({"clips": {"x": {"layers": [)");
+    Write(dir.Path() / "c_dup.json", R"({"clips": {"beep": {"layers": [{"osc": "sine", "freq": 300, "duration": 0.2}]}}})");
+    Write(dir.Path() / "notes.txt", "not a recipe");
+    engine::AudioClips clips;
+    engine::log::Capture capture;
+    EXPECT_EQ(clips.LoadFolder(dir.Path()), 1);
+    EXPECT_EQ(clips.Names(), std::vector<std::string>{"beep"});
+    EXPECT_NEAR(clips.Get("beep")->length(), 0.1f, 1e-3f);  // the first of the two kept
+    EXPECT_TRUE(capture.Contains("a_good.json: broken.layers[0].freq"));
+    EXPECT_TRUE(capture.Contains("a_good.json: broken: clip skipped"));
+    EXPECT_TRUE(capture.Contains("b_truncated.json: not valid JSON"));
+    EXPECT_TRUE(capture.Contains("\"beep\" is already loaded"));
+    EXPECT_FALSE(capture.Contains("notes.txt"));
+    EXPECT_EQ(clips.Get("broken"), nullptr);
+}
+
+TEST(AudioClips, AMissingFolderLoadsNothingAndSaysSo) {
+    testsupport::TempDir dir;
+    engine::AudioClips clips;
+    engine::log::Capture capture;
+    EXPECT_EQ(clips.LoadFolder(dir.Path() / "absent"), 0);
+    EXPECT_TRUE(capture.Contains("no sound recipe folder"));
+}
+
+TEST(AudioClips, SourceFieldsNameClipsOfTheMainRegistry) {
+    engine::AudioClips::Main().Clear();
+    engine::AudioClips::Main().Add(audiotest::SineClip(500, 0.5f, 0.2f, 48000, "field_clip"));
+    engine::AudioSource source;
+    engine::LoadContext ctx;
+    ctx.file = "scene.json";
+    ctx.component = "AudioSource";
+    engine::log::Capture capture;
+    engine::ReadFields(engine::Json::parse(R"({"clip": "field_clip", "volume": 0.4, "spatialBlend": 1,
+        "rolloffMode": "Linear", "minDistance": 5, "maxDistance": 15, "loop": true})"),
+                       source, ctx);
+    EXPECT_EQ(ctx.warnings, 0);
+    ASSERT_TRUE(source.clip);
+    EXPECT_EQ(source.clip->name(), "field_clip");
+    EXPECT_FLOAT_EQ(source.volume, 0.4f);
+    EXPECT_EQ(source.rolloffMode, engine::AudioRolloffMode::Linear);
+    EXPECT_FLOAT_EQ(source.maxDistance, 15.0f);
+    EXPECT_TRUE(source.loop);
+
+    engine::ReadFields(engine::Json::parse(R"({"clip": "no_such_clip", "volume": 3, "pitch": 0})"), source, ctx);
+    EXPECT_EQ(source.clip, nullptr);
+    EXPECT_FLOAT_EQ(source.volume, 0.4f);  // out of range: kept
+    EXPECT_FLOAT_EQ(source.pitch, 1.0f);
+    EXPECT_TRUE(capture.Contains("scene.json: AudioSource.clip = \"no_such_clip\": no sound clip of that name"));
+    EXPECT_TRUE(capture.Contains("AudioSource.volume = 3: out of range"));
+    engine::AudioClips::Main().Clear();
+}
+
+}  // namespace
