@@ -117,6 +117,7 @@ bool Navigation::CreateCrowd() {
 
 bool Navigation::Load(const NavMeshData& data) {
     Unload();
+    buildPending_ = false;
     Impl& m = *impl_;
     if (data.tile.empty() || data.tile.size() > static_cast<size_t>(INT32_MAX)) {
         log::Error("navigation: no mesh data to load");
@@ -154,6 +155,7 @@ bool Navigation::Load(const NavMeshData& data) {
 }
 
 bool Navigation::Build(const NavMeshGeometry& geometry) {
+    buildPending_ = false;
     const uint64_t key = NavMeshBuilder::KeyOf(geometry, options_.settings);
     if (hasNavMesh() && key == meshKey_) {
         log::Info("navigation: the map geometry is unchanged; keeping the loaded mesh");
@@ -197,6 +199,7 @@ void Navigation::Unregister(NavMeshAgent& agent) {
 }
 
 void Navigation::Tick(float dt) {
+    if (buildPending_ && options_.bakeOnSceneLoad) BuildFromScenes();
     Impl& m = *impl_;
     if (!m.crowd) return;
     for (NavMeshAgent* a : agents_) a->BeforeCrowdUpdate();

@@ -10,7 +10,8 @@
 //
 // With bakeOnSceneLoad, each scene load gathers the static colliders of the bake layer, loads
 // the matching mesh from the cache folder or bakes it (and stores it), and places the agents on
-// it. The app sets the cache folder with Configure at start-up.
+// it; a system created after its scene loaded builds at its first step instead. The app calls
+// Instance().Configure(...) at start-up to set the cache folder.
 
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
@@ -112,6 +113,7 @@ private:
     Subscription sceneLoaded_;
     uint64_t meshKey_ = 0;
     int polygonCount_ = 0;
+    bool buildPending_ = true;  // no build for the loaded scenes yet (bakeOnSceneLoad)
 
     static inline Navigation* current_ = nullptr;
 };

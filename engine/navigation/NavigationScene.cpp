@@ -28,6 +28,7 @@ int Navigation::GatherStaticGeometry(int layer, NavMeshGeometry& out) {
 }
 
 bool Navigation::BuildFromScenes() {
+    buildPending_ = false;
     const int layer = Layers::NameToLayer(options_.bakeLayer);
     if (layer < 0) {
         log::Warn("navigation: no layer is named \"{}\"; no navigation mesh", options_.bakeLayer);

@@ -110,4 +110,17 @@ TEST_F(NavigationTest, SceneLoadBakesOnceThenKeepsTheMeshAndANewRunLoadsItFromTh
     EXPECT_LT(agent.remainingDistance(), 0.1f);
 }
 
+TEST_F(NavigationTest, SystemFirstNeededAfterItsSceneLoadedBuildsAtItsFirstStep) {
+    engine::World world;
+    BuildMap();  // the scene is up; nobody has asked for navigation yet
+    engine::GameObject& zombie = engine::GameObject::Create("Zombie");
+    zombie.transform().SetPosition(Vec3(-5, 0, 8));
+    auto& agent = zombie.AddComponent<engine::NavMeshAgent>();  // creates the system
+    EXPECT_FALSE(agent.isOnNavMesh());
+    world.Step(1.0f / 60);
+    EXPECT_TRUE(engine::Navigation::Instance().hasNavMesh());
+    EXPECT_TRUE(agent.isOnNavMesh());
+    EXPECT_TRUE(agent.SetDestination(Vec3(5, 0, 8)));
+}
+
 }  // namespace
