@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavigationInternal.h"
+#include "engine/physics/PhysicsWorld.h"
 
 #include <DetourAlloc.h>
 #include <DetourObstacleAvoidance.h>
@@ -43,6 +44,9 @@ Navigation::Navigation() : world_(World::Current()), cache_({}), impl_(std::make
     QX_ASSERT(current_ == nullptr, "a navigation system already exists; use Navigation::Instance()");
     current_ = this;
     agents_.reserve(static_cast<size_t>(options_.maxAgents));
+    // Hooks of a phase run in the order they were added: make sure physics is in first, so
+    // the crowd steps after the physics step.
+    PhysicsWorld::Instance();
     hookId_ = world_.AddHook(FramePhase::Physics, [this] { Tick(Time::deltaTime()); });
     Subscribe();
 }

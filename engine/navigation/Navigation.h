@@ -3,10 +3,10 @@
 // the crowd that moves every NavMeshAgent. One per world, created on first use (an agent being
 // enabled, or Instance()) and destroyed with the world after its scenes.
 //
-// The crowd moves once per frame in FramePhase::Physics, after the physics step when the
-// physics world hooked in first (hooks of a phase run in the order they were added). Agents
-// then see this frame's physics, and destinations set during Update are planned at the next
-// frame's step (agents read pathPending until then).
+// The crowd moves once per frame in FramePhase::Physics. The system makes sure the physics
+// world exists before it adds its own hook (hooks of a phase run in the order they were
+// added), so the crowd steps right after the physics step. Destinations set during Update are
+// planned at the next frame's step; agents read pathPending until then.
 //
 // With bakeOnSceneLoad, each scene load gathers the static colliders of the bake layer, loads
 // the matching mesh from the cache folder or bakes it (and stores it), and places the agents on

@@ -1,6 +1,7 @@
 // The navigation system of a world: the mesh baked from the map's static colliders when a
 // scene loads, and the cache across loads and runs.
 
+#include "engine/core/ComponentType.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/World.h"
@@ -35,6 +36,9 @@ void BuildMap(engine::Scene* scene = nullptr) {
     Box("Wall", "MapMod", Vec3(0, 1.5f, 0), Vec3(0.4f, 3, 12), scene);
     Box("Crate", "Default", Vec3(-5, 0.5f, 5), Vec3(2, 1, 2), scene);  // not map geometry
     Box("Zone", "MapMod", Vec3(5, 0.5f, 5), Vec3(2, 1, 2), scene).GetComponent<engine::BoxCollider>()->SetIsTrigger(true);
+    const engine::ComponentType* rigidbody = engine::ComponentType::Find("Rigidbody");
+    ASSERT_NE(rigidbody, nullptr);
+    Box("Barrel", "MapMod", Vec3(5, 0.5f, -5), Vec3(2, 1, 2), scene).AddComponent(*rigidbody);
 }
 
 // A scene source that builds the same small map under any name.
@@ -62,8 +66,8 @@ TEST_F(NavigationTest, MeshComesFromStaticSolidCollidersOfTheMapLayerOnly) {
     engine::Navigation& nav = engine::Navigation::Instance();
     ASSERT_TRUE(nav.BuildFromScenes());
     engine::NavMeshHit hit;
-    // The crate (other layer) and the trigger stand on open floor.
-    for (const Vec3& p : {Vec3(-5, 0, 5), Vec3(5, 0, 5)}) {
+    // The crate (other layer), the trigger and the rigid body stand on open floor.
+    for (const Vec3& p : {Vec3(-5, 0, 5), Vec3(5, 0, 5), Vec3(5, 0, -5)}) {
         ASSERT_TRUE(nav.SamplePosition(p, hit, 0.1f)) << p.x << "," << p.z;
         EXPECT_NEAR(hit.position.y, 0.0f, 0.05f);
     }
