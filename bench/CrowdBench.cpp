@@ -59,6 +59,7 @@ constexpr int kAgents = 64;
 constexpr int kTargets = 256;
 constexpr int kRetargetTicks = 180;  // every agent gets a new destination every 3 s
 constexpr float kDt = 1.0f / 60.0f;
+double g_bakeMs = 0.0;
 
 // A small fixed generator, so both sides draw the same map, starts and destinations.
 uint32_t g_lcg = 12345;
@@ -176,7 +177,6 @@ public:
             go.transform().SetPosition(p);
             agents_.push_back(&go.AddComponent<engine::NavMeshAgent>());
         }
-        world_.Step(kDt);  // starts run; from here each Step is one crowd tick
     }
 
     void Retarget(int epoch) {
@@ -200,7 +200,10 @@ private:
 Scenario MakeScenario() {
     g_lcg = 12345;
     Scenario s;
-    s.data = *engine::NavMeshBuilder::Bake(Level(), {});
+    const engine::NavMeshGeometry level = Level();
+    const auto t0 = std::chrono::steady_clock::now();
+    s.data = *engine::NavMeshBuilder::Bake(level, {});
+    g_bakeMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     // Starts and destinations: random mesh points, drawn through a raw query.
     auto* mesh = dtAllocNavMesh();
     auto* buffer = static_cast<unsigned char*>(dtAlloc(s.data.tile.size(), DT_ALLOC_PERM));
@@ -295,8 +298,12 @@ void MeasureFigures() {
     const double framesAllocs = static_cast<double>(g_allocs.load() - beforeFrames) / kFrames;
 
     const double rawMedian = Median(rawUs), ourMedian = Median(ourUs);
-    std::fprintf(stderr, "crowd of %d agents: raw %.1f us/tick, ours %.1f us/tick; largest position gap %.3f m; "
-                 "allocations per whole frame %.2f\n", kAgents, rawMedian, ourMedian, drift, framesAllocs);
+    // The two crowds get the same inputs tick for tick; they part only where our agents hold
+    // still on arriving (the raw crowd keeps nudging them at the goal).
+    std::fprintf(stderr, "crowd of %d agents: raw %.1f us/tick, ours %.1f us/tick; largest position gap %.3f m "
+                 "(from arrivals); allocations per whole frame %.2f\n", kAgents, rawMedian, ourMedian, drift,
+                 framesAllocs);
+    bench::ReportFigure("navmesh_bake_ms", g_bakeMs, "ms");
     bench::ReportFigure("crowd_raw_tick_us", rawMedian, "us");
     bench::ReportFigure("crowd_tick_us", ourMedian, "us");
     bench::ReportFigure("crowd_overhead_ratio", ourMedian / rawMedian, "x");

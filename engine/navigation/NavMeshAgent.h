@@ -66,7 +66,9 @@ public:
     /// Drops the destination and the path; the agent brakes to a halt.
     void ResetPath();
 
+    /// Joins the crowd at the mesh point nearest the transform.
     void OnEnable() override;
+    /// Leaves the crowd; the path is dropped.
     void OnDisable() override;
 
 private:

@@ -55,6 +55,7 @@ public:
 
     /// Replaces the options. A changed crowd size re-creates the crowd and places the agents again.
     void Configure(const NavigationOptions& options);
+    /// The options in force.
     const NavigationOptions& options() const { return options_; }
 
     /// Loads a baked mesh in place of the current one and places every agent on it again.
@@ -80,11 +81,16 @@ public:
     /// The cache the builds go through.
     NavMeshCache& cache() { return cache_; }
 
-    /// See NavMesh: the same queries on this system's mesh.
+    // The queries behind NavMesh's static functions, on this system's mesh (see NavMesh.h).
+    /// Nearest mesh point within `maxDistance` m (true distance) of `point`.
     bool SamplePosition(const Vec3& point, NavMeshHit& hit, float maxDistance, int areaMask = NavMesh::AllAreas) const;
+    /// Path between the mesh points nearest `from` and `to`; true for a complete or partial path.
     bool CalculatePath(const Vec3& from, const Vec3& to, NavMeshPath& path, int areaMask = NavMesh::AllAreas) const;
+    /// Straight walk over the mesh; true when a border stops it.
     bool Raycast(const Vec3& from, const Vec3& to, NavMeshHit& hit, int areaMask = NavMesh::AllAreas) const;
+    /// Uniform random mesh point (by area), drawn from engine::Random.
     bool RandomPoint(Vec3& point, int areaMask = NavMesh::AllAreas) const;
+    /// Random mesh point within `radius` m of `center`, reachable from near it.
     bool RandomPointInRadius(const Vec3& center, float radius, Vec3& point, int areaMask = NavMesh::AllAreas) const;
 
     /// Moves the crowd by `dt` seconds and writes the agents' transforms. The frame hook calls
