@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "engine/navigation/Navigation.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Stores.h"
 #include "engine/tween/TweenManager.h"
@@ -73,6 +74,12 @@ int Run(const AppOptions& o) {
     {
         engine::World world(worldOptions);
         engine::TweenManager tweens(world);
+        {
+            // Maps bake their navigation mesh once and keep it in the data folder.
+            engine::NavigationOptions nav;
+            if (dataFolder) nav.cacheFolder = *dataFolder / "navcache";
+            engine::Navigation::Instance().Configure(nav);
+        }
         engine::JsonSceneLoader loader;
         world.scenes().SetLoader(&loader);
 

@@ -8,6 +8,7 @@
 #include "engine/core/SequenceScheduler.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -128,7 +129,8 @@ private:
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
     std::vector<DelayedDestroy> delayedDestroys_;
-    std::vector<Hook> hooks_[static_cast<int>(FramePhase::Count)];
+    // Deques: a hook may add hooks while it runs without moving the one that is running.
+    std::deque<Hook> hooks_[static_cast<int>(FramePhase::Count)];
     uint64_t nextHookId_ = 0;
     bool insideFrame_ = false;
     std::vector<Service> services_;
