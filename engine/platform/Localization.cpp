@@ -356,16 +356,16 @@ std::string Localization::Get(std::string_view key) { return Get(key, S().curren
 
 std::string Localization::Get(std::string_view key, std::string_view language) {
     State& s = S();
-    if (s.table) {
-        const Table& t = *s.table;
-        if (auto it = t.index.find(key); it != t.index.end()) {
-            const std::vector<std::string>& row = t.rows[it->second];
-            if (auto col = LanguageColumn(t, language); col && !row[*col].empty()) return row[*col];
-            if (!row[t.fallback].empty()) return row[t.fallback];
-            if (s.reportedMissing.emplace(key).second)
-                log::Warn("localization: key '{}' has no text in any language; the key is shown", key);
-            return std::string(key);
-        }
+    // Labels may ask before the table is loaded (they refresh when it is): no report then.
+    if (!s.table) return std::string(key);
+    const Table& t = *s.table;
+    if (auto it = t.index.find(key); it != t.index.end()) {
+        const std::vector<std::string>& row = t.rows[it->second];
+        if (auto col = LanguageColumn(t, language); col && !row[*col].empty()) return row[*col];
+        if (!row[t.fallback].empty()) return row[t.fallback];
+        if (s.reportedMissing.emplace(key).second)
+            log::Warn("localization: key '{}' has no text in any language; the key is shown", key);
+        return std::string(key);
     }
     if (s.reportedMissing.emplace(key).second)
         log::Warn("localization: no key '{}' in the translation table; the key is shown", key);

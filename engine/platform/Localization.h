@@ -50,7 +50,8 @@ public:
     static bool HasLanguage(std::string_view language);
 
     /// The text of `key` in the current language (English when that is empty; the key itself,
-    /// logged once, when the table has no such key).
+    /// logged once, when the table has no such key; the key itself, silently, before any table
+    /// is loaded).
     static std::string Get(std::string_view key);
     /// The text of `key` in a given language, with the same fallbacks as Get.
     static std::string Get(std::string_view key, std::string_view language);

@@ -53,8 +53,10 @@ TEST_F(LocalizationTest, LooksUpKeysInTheCurrentLanguageWithEnglishForEmptyTexts
 }
 
 TEST_F(LocalizationTest, AMissingKeyShowsTheKeyAndIsLoggedOnce) {
-    ASSERT_TRUE(Localization::LoadText(kSmallTable, "small.csv"));
     log::Capture capture;
+    EXPECT_EQ(Localization::Get("Game.Resume"), "Game.Resume");  // labels asking before the load
+    EXPECT_EQ(capture.Count("Game.Resume"), 0);
+    ASSERT_TRUE(Localization::LoadText(kSmallTable, "small.csv"));
     EXPECT_EQ(Localization::Get("Home.Nowhere"), "Home.Nowhere");
     EXPECT_EQ(Localization::Get("Home.Nowhere"), "Home.Nowhere");
     Localization::SetLanguage("German");
