@@ -27,6 +27,11 @@ enum class ObjectKind : int {
     Character = 3,  ///< a CharacterController capsule; user pointer: Collider*
 };
 
+/// What the queries read from a Bullet object's broadphase entry without touching the object:
+/// its filter group holds the layer bits of its colliders, its filter mask these flags.
+inline constexpr int kProxyTrigger = 1;  ///< a trigger volume
+inline constexpr int kProxyEmpty = 2;    ///< a body with no collider: found by nothing
+
 /// Our vector as Bullet's (instantiated where Bullet is included).
 template <typename V = btVector3>
 inline V ToBt(const Vec3& v) {

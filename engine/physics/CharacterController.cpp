@@ -6,7 +6,6 @@
 #include "engine/core/Time.h"
 #include "engine/physics/BulletBridge.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/Rigidbody.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -27,38 +26,25 @@ constexpr int kSlideIterations = 4;
 constexpr int kRecoverIterations = 4;
 constexpr float kMaxRecoverStep = 0.2f;  // metres pushed out of geometry per iteration
 
-// The layer of whatever a Bullet object stands for; -1 for objects that block nothing.
-int LayerOf(const btCollisionObject& o) {
-    switch (static_cast<ObjectKind>(o.getUserIndex())) {
-        case ObjectKind::Collider:
-        case ObjectKind::Character:
-            return static_cast<const Collider*>(o.getUserPointer())->gameObject().layer();
-        case ObjectKind::Body: {
-            const auto* body = static_cast<const Rigidbody*>(o.getUserPointer());
-            if (!o.getCollisionShape()->isCompound() && !o.getCollisionShape()->getUserPointer()) return -1;
-            return body->gameObject().layer();
-        }
-        default: return -1;
-    }
-}
-
-// Whether the capsule is stopped by an object: solid, not itself, on a colliding layer.
-bool Blocks(const btCollisionObject& o, const btCollisionObject* self, int layer) {
-    if (&o == self || (o.getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return false;
-    const int other = LayerOf(o);
-    return other >= 0 && Layers::Collide(layer, other);
+// Whether the capsule is stopped by a broadphase entry: solid, not itself, on a layer it
+// collides with (the entry's filter group holds its layer bits).
+bool Blocks(const btBroadphaseProxy& p, const btCollisionObject* self, uint32_t collideMask) {
+    if (p.m_clientObject == self) return false;
+    if (p.m_collisionFilterMask & (physics::kProxyTrigger | physics::kProxyEmpty)) return false;
+    return (static_cast<uint32_t>(p.m_collisionFilterGroup) & collideMask) != 0;
 }
 
 struct CapsuleSweep final : btCollisionWorld::ConvexResultCallback {
     const btCollisionObject* self;
-    int layer;
+    uint32_t layer;  // mask of the layers the capsule collides with
     btVector3 direction;
     btVector3 normal{0, 0, 0};
+    btVector3 point{0, 0, 0};
     bool hit = false;
 
-    CapsuleSweep(const btCollisionObject* s, int l, const btVector3& d) : self(s), layer(l), direction(d) {}
+    CapsuleSweep(const btCollisionObject* s, uint32_t l, const btVector3& d) : self(s), layer(l), direction(d) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return Blocks(*static_cast<const btCollisionObject*>(proxy->m_clientObject), self, layer);
+        return Blocks(*proxy, self, layer);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         const btVector3 n = normalInWorldSpace
@@ -68,20 +54,40 @@ struct CapsuleSweep final : btCollisionWorld::ConvexResultCallback {
         if (n.dot(direction) > -1e-3f) return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         normal = n;
+        point = r.m_hitPointLocal;
         hit = true;
+        return r.m_hitFraction;
+    }
+};
+
+// The first blocking surface below a point.
+struct GroundRay final : btCollisionWorld::RayResultCallback {
+    const btCollisionObject* self;
+    uint32_t layer;  // mask of the layers the capsule collides with
+    btVector3 normal{0, 0, 0};
+
+    GroundRay(const btCollisionObject* s, uint32_t l) : self(s), layer(l) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Blocks(*proxy, self, layer);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         return r.m_hitFraction;
     }
 };
 
 struct Penetrations final : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* self;
-    int layer;
+    uint32_t layer;  // mask of the layers the capsule collides with
     btVector3 push{0, 0, 0};
     bool any = false;
 
-    Penetrations(const btCollisionObject* s, int l) : self(s), layer(l) {}
+    Penetrations(const btCollisionObject* s, uint32_t l) : self(s), layer(l) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return Blocks(*static_cast<const btCollisionObject*>(proxy->m_clientObject), self, layer);
+        return Blocks(*proxy, self, layer);
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                              const btCollisionObjectWrapper*, int, int) override {
@@ -103,6 +109,7 @@ struct Sweep {
     bool hit = false;
     float travel = 0.0f;  // metres moved before the skin gap would be crossed
     Vec3 normal{0.0f};
+    Vec3 point{0.0f};
 };
 
 }  // namespace
@@ -162,11 +169,14 @@ int CharacterController::Move(const Vec3& motion) {
     btCollisionWorld& bullet = world->bullet();
     btCollisionObject* self = object_.get();
     const auto& capsule = static_cast<const btConvexShape&>(*shape_);
-    const int layer = gameObject().layer();
+    const uint32_t layer = Layers::CollisionMask(gameObject().layer()).value;
     const float skin = skinWidth_;
     const float walkable = std::cos(slopeLimit_ * kDeg2Rad) - 1e-4f;
     const Vec3 start = worldCenter();
     Vec3 pos = start;
+    float capsuleRadius = 0.0f, halfSegment = 0.0f;
+    Dimensions(shapeScale_, capsuleRadius, halfSegment);
+    const float bottomBelowCentre = halfSegment + capsuleRadius;
 
     const auto sweep = [&](const Vec3& from, const Vec3& delta) {
         Sweep s;
@@ -184,9 +194,22 @@ int CharacterController::Move(const Vec3& motion) {
                 s.hit = true;
                 s.travel = travel;
                 s.normal = SafeNormalize(ToVec3(callback.normal));
+                s.point = ToVec3(callback.point);
             }
         }
         return s;
+    };
+    // The rounded bottom meets the edge of a step with a tilted normal; it counts as ground
+    // when the edge is no higher than a step above the feet and the ground past it is walkable.
+    float feet = 0.0f;  // height of the capsule's bottom when the move began
+    const auto onWalkableEdge = [&](const Sweep& s) {
+        if (s.point.y > feet + stepOffset_ + skin) return false;
+        const Vec3 into = SafeNormalize(Vec3(-s.normal.x, 0.0f, -s.normal.z));
+        if (into == vec3::zero) return false;
+        const Vec3 from = s.point + into * 0.02f + vec3::up * 0.05f;
+        GroundRay ray(self, layer);
+        bullet.rayTest(ToBt(from), ToBt(from + vec3::down * 0.1f), ray);
+        return ray.hasHit() && float(ray.normal.y()) >= walkable;
     };
     const auto place = [&](const Vec3& centre) {
         self->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(centre)));
@@ -201,6 +224,7 @@ int CharacterController::Move(const Vec3& motion) {
         pos += ToVec3(contacts.push);
     }
 
+    feet = pos.y - bottomBelowCentre;
     int flags = CollisionNone;
     const bool wasGrounded = isGrounded();
     const Vec3 horizontal(motion.x, 0.0f, motion.z);
@@ -243,7 +267,7 @@ int CharacterController::Move(const Vec3& motion) {
     const float snap = wasGrounded && vertical <= 0.0f ? stepOffset_ : 0.0f;
     if (down + snap > 0.0f) {
         const Sweep s = sweep(pos, vec3::down * (down + snap));
-        if (s.hit && s.normal.y >= walkable) {
+        if (s.hit && (s.normal.y >= walkable || onWalkableEdge(s))) {
             pos.y -= s.travel;
             flags |= CollisionBelow;
         } else if (s.hit && s.travel < down) {

@@ -44,14 +44,16 @@ std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const Vec3& scale) {
     auto mesh = std::make_unique<btTriangleMesh>(true, false);
     const size_t triangles = indices_.size() / 3;
     size_t dropped = indices_.size() % 3 != 0 ? 1 : 0;
+    // A mirroring scale turns the faces around; swap two corners to keep their fronts.
+    const bool mirrored = scale.x * scale.y * scale.z < 0.0f;
     for (size_t t = 0; t < triangles; ++t) {
         if (!ValidTriangle(t)) {
             ++dropped;
             continue;
         }
         const Vec3 a = vertices_[indices_[t * 3]] * scale;
-        const Vec3 b = vertices_[indices_[t * 3 + 1]] * scale;
-        const Vec3 c = vertices_[indices_[t * 3 + 2]] * scale;
+        const Vec3 b = vertices_[indices_[t * 3 + (mirrored ? 2 : 1)]] * scale;
+        const Vec3 c = vertices_[indices_[t * 3 + (mirrored ? 1 : 2)]] * scale;
         mesh->addTriangle(physics::ToBt(a), physics::ToBt(b), physics::ToBt(c), false);
     }
     if (dropped > 0) {

@@ -33,12 +33,11 @@ struct QueryFilter {
     bool Accept(const Collider& c) const {
         return mask.Contains(c.gameObject().layer()) && (triggers || !c.isTrigger());
     }
-    // Early test on a whole Bullet object; a body of several colliders is tested per part.
-    bool AcceptObject(const btCollisionObject& o) const {
-        const btCollisionShape* shape = o.getCollisionShape();
-        if (shape->isCompound()) return true;
-        const auto* c = static_cast<const Collider*>(shape->getUserPointer());
-        return c && Accept(*c);
+    // Early test on a broadphase entry, from the bits it carries; a body of several colliders
+    // is tested again per part.
+    bool AcceptProxy(const btBroadphaseProxy& p) const {
+        if ((static_cast<uint32_t>(p.m_collisionFilterGroup) & mask.value) == 0) return false;
+        return triggers || (p.m_collisionFilterMask & physics::kProxyTrigger) == 0;
     }
     // The collider of a hit, or null when the filter refuses it.
     Collider* Resolve(const btCollisionObject& o, int childIndex) const {
@@ -69,7 +68,7 @@ struct ClosestRay final : btCollisionWorld::RayResultCallback {
         m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return filter.AcceptObject(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return filter.AcceptProxy(*proxy);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         Collider* c = filter.Resolve(*r.m_collisionObject, ChildIndex(r.m_localShapeInfo));
@@ -93,7 +92,7 @@ struct AllRay final : btCollisionWorld::RayResultCallback {
         m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return filter.AcceptObject(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return filter.AcceptProxy(*proxy);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         if (Collider* c = filter.Resolve(*r.m_collisionObject, ChildIndex(r.m_localShapeInfo))) {
@@ -173,7 +172,7 @@ struct Overlaps final : btCollisionWorld::ContactResultCallback {
 
     Overlaps(const QueryFilter& f, const btCollisionObject* q, Out& o) : filter(f), query(q), out(o) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return filter.AcceptObject(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return filter.AcceptProxy(*proxy);
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                              const btCollisionObjectWrapper* w1, int, int index1) override {
@@ -234,7 +233,7 @@ struct ClosestSweep final : btCollisionWorld::ConvexResultCallback {
 
     ClosestSweep(const QueryFilter& f, const btVector3& dir) : filter(f), direction(dir) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return filter.AcceptObject(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return filter.AcceptProxy(*proxy);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         const btVector3 n = normalInWorldSpace

@@ -4,7 +4,8 @@
 // on the heap once the caller's containers are sized.
 //
 // The queries see the world as of the last physics step (or Physics::SyncTransforms): objects
-// moved by code since then are found where they were, unless autoSyncTransforms is on.
+// moved or put on another layer by code since then are found as they were, unless
+// autoSyncTransforms is on. Colliders enabled, disabled or resized take effect at once.
 
 #include "engine/core/Layers.h"
 #include "engine/core/Math.h"

@@ -246,9 +246,9 @@ void PhysicsWorld::CreateOwnObject(Collider& c) {
     object->setWorldTransform(
         btTransform(ToBtQuat(rotation), ToBt(c.ShapeCenter(pose.position, pose.rotation, pose.scale))));
     object->setInterpolationWorldTransform(object->getWorldTransform());
-    world_->addCollisionObject(object.get());
-
     c.object_ = std::move(object);
+    InsertObject(c);
+
     c.shapeScale_ = pose.scale;
     c.syncedPosition_ = pose.position;
     c.syncedRotation_ = pose.rotation;
@@ -284,6 +284,22 @@ void PhysicsWorld::AttachToBody(Collider& c, Rigidbody& body) {
     c.mover_ = nullptr;
     body.colliders_.push_back(&c);
     RebuildBody(body);
+}
+
+void PhysicsWorld::InsertObject(Collider& c) {
+    const int flags = c.isTrigger_ ? physics::kProxyTrigger : 0;
+    world_->addCollisionObject(c.object_.get(), static_cast<int>(1u << c.gameObject().layer()), flags);
+}
+
+int PhysicsWorld::LayerBits(const Rigidbody& b) {
+    uint32_t bits = 0;
+    for (const Collider* c : b.colliders_) bits |= 1u << c->gameObject().layer();
+    return static_cast<int>(bits);
+}
+
+void PhysicsWorld::InsertBodyObject(Rigidbody& b) {
+    const int flags = b.colliders_.empty() ? physics::kProxyEmpty : 0;
+    world_->addRigidBody(b.body_.get(), LayerBits(b), flags);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -350,7 +366,7 @@ void PhysicsWorld::AddBody(Rigidbody& b) {
     b.body_->setLinearVelocity(btVector3(0, 0, 0));
     b.body_->setAngularVelocity(btVector3(0, 0, 0));
     b.body_->clearForces();
-    world_->addRigidBody(b.body_.get());
+    InsertBodyObject(b);
     b.ApplyMotionSettings();
     b.syncedLayer_ = b.gameObject().layer();
     SortBodiesByDepth();
@@ -396,7 +412,7 @@ void PhysicsWorld::RebuildBody(Rigidbody& b) {
     world_->removeRigidBody(b.body_.get());
     BuildBodyShape(b);
     b.ApplyMassProperties();
-    world_->addRigidBody(b.body_.get());
+    InsertBodyObject(b);
     b.ApplyMotionSettings();
     AttachJointsOf(b);
 }
@@ -418,7 +434,7 @@ void PhysicsWorld::SetBodyKinematic(Rigidbody& b) {
     b.syncedPosition_ = pose.position;
     b.syncedRotation_ = pose.rotation;
     b.ApplyMassProperties();
-    world_->addRigidBody(b.body_.get());
+    InsertBodyObject(b);
     b.ApplyMotionSettings();
 }
 

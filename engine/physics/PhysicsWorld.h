@@ -120,6 +120,11 @@ private:
     void AttachJointsOf(Rigidbody& body);
     void DetachJointsOf(Rigidbody& body);
 
+    // Entries in the Bullet world, with the layer bits and flags the queries filter on.
+    void InsertObject(Collider& collider);
+    void InsertBodyObject(Rigidbody& body);
+    static int LayerBits(const Rigidbody& body);
+
     // Per frame.
     void SyncCollider(Collider& collider, bool force);
     void SyncBody(Rigidbody& body);
@@ -127,6 +132,7 @@ private:
     void RefreshLayerTable();
     void ReAddEverything();
     void FindTriggerPairs();
+    void QueueTriggerEvents(const TriggerPair& pair, bool enter);
     void RaiseTriggerEvents();
     void ForgetTriggerPairs(const Collider& collider);
     void SortBodiesByDepth();

@@ -67,7 +67,7 @@ void PhysicsWorld::SyncCollider(Collider& c, bool force) {
         c.syncedLayer_ = layer;
         ForgetTriggerPairs(c);
         world_->removeCollisionObject(&object);
-        world_->addCollisionObject(&object);
+        InsertObject(c);
     }
     const physics::Pose pose = physics::WorldPose(c.transform());
     if (!force && pose.position == c.syncedPosition_ && pose.rotation == c.syncedRotation_ &&
@@ -101,8 +101,11 @@ void PhysicsWorld::SyncBody(Rigidbody& b) {
     if (layer != b.syncedLayer_) {
         b.syncedLayer_ = layer;
         world_->removeRigidBody(&body);
-        world_->addRigidBody(&body);
+        InsertBodyObject(b);
         b.ApplyMotionSettings();
+    } else if (const int bits = LayerBits(b); body.getBroadphaseHandle()->m_collisionFilterGroup != bits) {
+        // A part changed layer: the queries filter on these bits.
+        body.getBroadphaseHandle()->m_collisionFilterGroup = bits;
     }
     const physics::Pose pose = physics::WorldPose(b.transform());
     if (pose.position == b.syncedPosition_ && pose.rotation == b.syncedRotation_ && pose.scale == b.syncedScale_)
@@ -157,11 +160,11 @@ void PhysicsWorld::RefreshLayerTable() {
 void PhysicsWorld::ReAddEverything() {
     for (Collider* c : colliders_) {
         world_->removeCollisionObject(c->object_.get());
-        world_->addCollisionObject(c->object_.get());
+        InsertObject(*c);
     }
     for (Rigidbody* b : bodies_) {
         world_->removeRigidBody(b->body_.get());
-        world_->addRigidBody(b->body_.get());
+        InsertBodyObject(*b);
         b->ApplyMotionSettings();
     }
 }
@@ -217,23 +220,25 @@ void PhysicsWorld::FindTriggerPairs() {
                              (j < foundPairs_.size() && PairLess(foundPairs_[j].a, foundPairs_[j].b,
                                                                  triggerPairs_[i].a, triggerPairs_[i].b));
         if (takeOld) {
-            const TriggerPair& t = triggerPairs_[i++];
-            triggerEvents_.push_back(TriggerEvent{t.colliderA, t.colliderB, false});
-            triggerEvents_.push_back(TriggerEvent{t.colliderB, t.colliderA, false});
+            QueueTriggerEvents(triggerPairs_[i++], false);
         } else if (takeNew) {
-            const TriggerPair& t = foundPairs_[j++];
-            // The trigger's side hears of it first.
-            const bool aIsTrigger = t.colliderA->isTrigger();
-            const Ref<Collider>& first = aIsTrigger ? t.colliderA : t.colliderB;
-            const Ref<Collider>& second = aIsTrigger ? t.colliderB : t.colliderA;
-            triggerEvents_.push_back(TriggerEvent{first, second, true});
-            triggerEvents_.push_back(TriggerEvent{second, first, true});
+            QueueTriggerEvents(foundPairs_[j++], true);
         } else {
             ++i;
             ++j;
         }
     }
     triggerPairs_.swap(foundPairs_);
+}
+
+void PhysicsWorld::QueueTriggerEvents(const TriggerPair& pair, bool enter) {
+    // The trigger's side hears of it first.
+    const Collider* a = pair.colliderA.Get();
+    const bool aFirst = !a || a->isTrigger();
+    const Ref<Collider>& first = aFirst ? pair.colliderA : pair.colliderB;
+    const Ref<Collider>& second = aFirst ? pair.colliderB : pair.colliderA;
+    triggerEvents_.push_back(TriggerEvent{first, second, enter});
+    triggerEvents_.push_back(TriggerEvent{second, first, enter});
 }
 
 void PhysicsWorld::ForgetTriggerPairs(const Collider& c) {
