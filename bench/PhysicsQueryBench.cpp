@@ -9,6 +9,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -225,6 +227,49 @@ void BM_PhysicsFrameNothingMoved(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsFrameNothingMoved)->Unit(benchmark::kMicrosecond);
 
+// A small battle-like scene in its own world: crates knocked about by a kinematic sweeper
+// through a trigger, on a floor. Time and heap allocations per frame once it runs.
+void MeasureSimulationFrame() {
+    engine::World world({.seed = 2, .headless = true});
+    auto& floor = engine::GameObject::Create("Floor");
+    floor.transform().SetPosition(engine::Vec3(0, -0.5f, 0));
+    floor.AddComponent<engine::BoxCollider>().SetSize(engine::Vec3(40, 1, 40));
+    auto& zone = engine::GameObject::Create("Zone");
+    auto& zoneBox = zone.AddComponent<engine::BoxCollider>();
+    zoneBox.SetSize(engine::Vec3(6, 2, 6));
+    zoneBox.SetIsTrigger(true);
+    for (int i = 0; i < 40; ++i) {
+        auto& crate = engine::GameObject::Create("Crate");
+        crate.transform().SetPosition(engine::Vec3(float(i % 8) * 1.5f - 6.0f, 0.5f + float(i / 8) * 1.1f, 2.0f));
+        crate.AddComponent<engine::BoxCollider>();
+        crate.AddComponent<engine::Rigidbody>().SetMass(2.0f);
+    }
+    auto& sweeper = engine::GameObject::Create("Sweeper");
+    sweeper.AddComponent<engine::BoxCollider>().SetSize(engine::Vec3(1, 1, 8));
+    sweeper.AddComponent<engine::Rigidbody>().SetIsKinematic(true);
+    int frame = 0;
+    const auto move = [&] {
+        const float t = float(frame++) / 60.0f;
+        sweeper.transform().SetPosition(engine::Vec3(std::sin(t) * 10.0f, 0.5f, 0));
+    };
+    // Warm-up: the crates scatter and Bullet's pools and pair tables reach their size.
+    for (int i = 0; i < 900; ++i) {
+        move();
+        world.Step(1.0f / 60.0f);
+    }
+    const int frames = 600;
+    const uint64_t before = g_allocs.load();
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i) {
+        move();
+        world.Step(1.0f / 60.0f);
+    }
+    const auto t1 = std::chrono::steady_clock::now();
+    const uint64_t allocs = g_allocs.load() - before;
+    bench::ReportFigure("physics_frame_us", std::chrono::duration<double, std::micro>(t1 - t0).count() / frames, "us");
+    bench::ReportFigure("physics_frame_allocs", static_cast<double>(allocs) / frames, "allocs");
+}
+
 // Best of several interleaved passes over every query: ns per call.
 template <typename Fn>
 double NanosPerCall(Fn&& pass) {
@@ -315,15 +360,22 @@ void MeasureFigures() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Bullet allocates through its own hooks (aligned blocks on top of these), not operator new.
+    // Bullet allocates through its own hooks (aligned blocks on top of these), not operator new;
+    // set before Bullet allocates anything.
     btAlignedAllocSetCustom(CountedAlloc, CountedFree);
-    Ours ours;
-    Raw raw;
-    g_ours = &ours;
-    g_raw = &raw;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    MeasureFigures();
+    {
+        // One engine world at a time: the query scene first, then the simulation scene.
+        Ours ours;
+        Raw raw;
+        g_ours = &ours;
+        g_raw = &raw;
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        MeasureFigures();
+        g_ours = nullptr;
+        g_raw = nullptr;
+    }
+    MeasureSimulationFrame();
     return 0;
 }

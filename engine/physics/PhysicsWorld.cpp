@@ -212,7 +212,13 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool forgetOverlaps) {
         std::erase(body->colliders_, &c);
         c.attach_ = Collider::Attach::None;
         c.body_ = nullptr;
-        RebuildBody(*body);  // the body lets go of the shape before it is freed
+        // The body lets go of the shape before it is freed. When the body's object is going
+        // inactive too, its own removal follows at once and a rebuild would be wasted.
+        if (body->gameObject().activeInHierarchy()) {
+            RebuildBody(*body);
+        } else {
+            ParkBody(*body);
+        }
         c.shape_.reset();
     }
     c.attach_ = Collider::Attach::None;
@@ -376,7 +382,8 @@ void PhysicsWorld::AddBody(Rigidbody& b) {
 void PhysicsWorld::RemoveBody(Rigidbody& b) {
     if (!b.inWorld_) return;
     DetachJointsOf(b);
-    world_->removeRigidBody(b.body_.get());
+    if (!b.parked_) world_->removeRigidBody(b.body_.get());
+    b.parked_ = false;
     b.inWorld_ = false;
     if (b.slot_ < bodies_.size() && bodies_[b.slot_] == &b) {
         bodies_.erase(bodies_.begin() + b.slot_);
@@ -386,15 +393,16 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
     b.body_->setCollisionShape(placeholderShape_.get());
     b.compound_.reset();
 
-    // The body's colliders find a new place: a body further up, or static geometry. Those
-    // on objects that are going inactive leave with them.
+    // The body's colliders find a new place: a body further up, or static geometry. When the
+    // body's object is going inactive, they are all about to go with it.
+    const bool stays = b.gameObject().activeInHierarchy();
     std::vector<Collider*> colliders = std::move(b.colliders_);
     b.colliders_.clear();
     for (Collider* c : colliders) {
         c->attach_ = Collider::Attach::None;
         c->body_ = nullptr;
         c->shape_.reset();
-        if (c->isActiveAndEnabled() && c->gameObject().activeInHierarchy()) AddCollider(*c);
+        if (stays && c->isActiveAndEnabled() && c->gameObject().activeInHierarchy()) AddCollider(*c);
     }
     std::vector<Collider*> riders;
     for (Collider* c : colliders_) {
@@ -402,14 +410,15 @@ void PhysicsWorld::RemoveBody(Rigidbody& b) {
     }
     for (Collider* c : riders) {
         RemoveCollider(*c, false);
-        if (c->isActiveAndEnabled() && c->gameObject().activeInHierarchy()) AddCollider(*c);
+        if (stays && c->isActiveAndEnabled() && c->gameObject().activeInHierarchy()) AddCollider(*c);
     }
 }
 
 void PhysicsWorld::RebuildBody(Rigidbody& b) {
     if (!b.inWorld_) return;
     DetachJointsOf(b);
-    world_->removeRigidBody(b.body_.get());
+    if (!b.parked_) world_->removeRigidBody(b.body_.get());
+    b.parked_ = false;
     BuildBodyShape(b);
     b.ApplyMassProperties();
     InsertBodyObject(b);
@@ -417,8 +426,20 @@ void PhysicsWorld::RebuildBody(Rigidbody& b) {
     AttachJointsOf(b);
 }
 
+void PhysicsWorld::ParkBody(Rigidbody& b) {
+    if (!b.inWorld_) return;
+    if (!b.parked_) {
+        DetachJointsOf(b);
+        world_->removeRigidBody(b.body_.get());
+        b.parked_ = true;
+    }
+    b.body_->setCollisionShape(placeholderShape_.get());
+    b.compound_.reset();
+}
+
 void PhysicsWorld::SetBodyKinematic(Rigidbody& b) {
     if (!b.inWorld_) return;
+    if (b.parked_) return;  // it is leaving; the flag is read when it comes back
     world_->removeRigidBody(b.body_.get());
     // The body starts from where the transform is now, at rest.
     const physics::Pose pose = physics::WorldPose(b.transform());

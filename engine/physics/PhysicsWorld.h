@@ -104,6 +104,7 @@ private:
     void AddBody(Rigidbody& body);
     void RemoveBody(Rigidbody& body);
     void RebuildBody(Rigidbody& body);
+    void ParkBody(Rigidbody& body);
     void SetBodyKinematic(Rigidbody& body);
     void AddJoint(CharacterJoint& joint);
     void RemoveJoint(CharacterJoint& joint);

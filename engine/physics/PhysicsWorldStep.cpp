@@ -50,7 +50,11 @@ void PhysicsWorld::Simulate(float seconds) {
 
 void PhysicsWorld::SyncTransforms() {
     for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i], false);
-    for (size_t i = 0; i < bodies_.size(); ++i) SyncBody(*bodies_[i]);
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        // A body left out while its object went inactive but which stayed after all.
+        if (bodies_[i]->parked_) RebuildBody(*bodies_[i]);
+        SyncBody(*bodies_[i]);
+    }
     if (!pendingRebuilds_.empty()) {
         for (const Ref<Collider>& ref : pendingRebuilds_) {
             if (Collider* c = ref.Get()) RebuildCollider(*c);
@@ -163,6 +167,7 @@ void PhysicsWorld::ReAddEverything() {
         InsertObject(*c);
     }
     for (Rigidbody* b : bodies_) {
+        if (b->parked_) continue;  // rebuilt, with the new table, by the sync that follows
         world_->removeRigidBody(b->body_.get());
         InsertBodyObject(*b);
         b->ApplyMotionSettings();

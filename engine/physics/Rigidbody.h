@@ -158,6 +158,7 @@ private:
     bool movePending_ = false;
     bool rotatePending_ = false;
     bool inWorld_ = false;
+    bool parked_ = false;  // out of Bullet for a moment while its object goes inactive
     uint32_t slot_ = UINT32_MAX;
     uint32_t ignoreGroup_ = 0;  // bodies of one ragdoll share a group and do not collide
     int depth_ = 0;             // hierarchy depth, parents written before children

@@ -222,6 +222,27 @@ TEST_F(PhysicsWorldTest, ATriggerReportsEnterOnceAndExitOnceToBothObjects) {
     EXPECT_EQ(g_events, expected);
 }
 
+TEST_F(PhysicsWorldTest, ATriggerTouchedByOnePartOfABodyNamesThatPart) {
+    GameObject& zone = Box("Zone", Vec3(3, 0, 0), Vec3(2, 2, 2));
+    zone.GetComponent<engine::BoxCollider>()->SetIsTrigger(true);
+    zone.AddComponent<TriggerLog>();
+    GameObject& cart = GameObject::Create("Cart");
+    cart.SetActive(false);
+    cart.AddComponent<TriggerLog>();
+    cart.AddComponent<Rigidbody>().SetIsKinematic(true);
+    for (float x : {-1.0f, 1.0f}) {
+        GameObject& wheel = Sphere(x < 0 ? "Left" : "Right", Vec3(x, 0, 0), 0.4f);
+        wheel.transform().SetParent(&cart.transform());
+    }
+    cart.SetActive(true);
+    ASSERT_EQ(cart.GetComponent<Rigidbody>()->attachedColliders().size(), 2u);
+    // Only the right wheel reaches into the zone (which starts at x = 2).
+    cart.transform().SetPosition(Vec3(1.3f, 0, 0));
+    world.StepFrames(2);
+    // The body's object hears of its part's overlap too.
+    EXPECT_EQ(g_events, (std::vector<std::string>{"Zone enter Right", "Cart enter Zone"}));
+}
+
 TEST_F(PhysicsWorldTest, StaticGeometryInsideATriggerReportsNothing) {
     GameObject& zone = Box("Zone", Vec3(0, 0, 0), Vec3(4, 4, 4));
     zone.GetComponent<engine::BoxCollider>()->SetIsTrigger(true);
