@@ -31,6 +31,11 @@ void WeaponShooter::SetProjectileFactory(Factory factory) { ProjectileFactory() 
 void WeaponShooter::SetEmptyWeaponHook(std::function<void()> hook) { EmptyHook() = std::move(hook); }
 void WeaponShooter::SetShotHook(std::function<void(WeaponShooter&)> hook) { ShotHook() = std::move(hook); }
 
+engine::Event<WeaponShooter&>& WeaponShooter::ShotFired() {
+    static engine::Event<WeaponShooter&> event;
+    return event;
+}
+
 bool WeaponShooter::IsCoolingDown() const {
     return engine::Time::time() - lastShot_ < ProjectileFiringRate;
 }
@@ -66,6 +71,7 @@ bool WeaponShooter::TryFire(Inventory& inventory, const Weapon& weapon, const en
     }
     if (engine::GameObject* flash = MuzzleFlash.Get()) flash->SendMessage(kShow);
     if (auto& hook = ShotHook()) hook(*this);
+    ShotFired().Raise(*this);
     return true;
 }
 

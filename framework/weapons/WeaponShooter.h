@@ -6,6 +6,7 @@
 // reserve units calls the empty-weapon hook.
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 
@@ -52,6 +53,9 @@ public:
     static void SetEmptyWeaponHook(std::function<void()> hook);
     /// Called after every shot with the shooter (sound, recoil and flash presentation).
     static void SetShotHook(std::function<void(WeaponShooter&)> hook);
+    /// Raised after every shot of any weapon, after the shot hook, with the shooter. Unlike the
+    /// one hook it takes any number of listeners (the first-person camera's recoil is one).
+    static engine::Event<WeaponShooter&>& ShotFired();
 
     /// Fires once if the rate allows and a unit is loaded, aiming along `aim`. Returns whether
     /// a shot left the weapon.

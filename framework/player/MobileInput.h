@@ -1,0 +1,92 @@
+#pragma once
+// The player's controls: reads an InputSource once per frame and turns it into
+//  - the move stick value (a floating stick: a touch that lands in the left part of the screen
+//    becomes the stick's centre; or W/A/S/D in window mode),
+//  - the look motion (touches elsewhere that the UI did not take, or mouse motion while the
+//    cursor is captured), smoothed by MouseLookSmoothWeight, which TouchLook turns into view,
+//  - the player's attempts and activities: fire while held (on-screen fire button or left
+//    mouse button), reload (R), jump (Space), crouch toggle (C), next weapon (Q), zoom toggle
+//    (right mouse button, scoped weapons only) and run (left Shift) through the event hub.
+// Nothing reaches the player while the hub withholds gameplay input, while the player is dead
+// or while the game is paused (time scale 0).
+
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Math.h"
+
+#include <cstdint>
+
+namespace framework {
+
+class InputSource;
+class PlayerEventHub;
+
+class MobileInput final : public engine::Component {
+    ORLO_COMPONENT(MobileInput)
+public:
+    /// Share of the previous frame's look motion kept in this frame's: 0 is raw, 1 the smoothest.
+    /// [Limit: 0-1]
+    float MouseLookSmoothWeight = 0.5f;
+    /// Width of the move-stick area from the left edge, as a share of the screen. [Limit: 0-1]
+    float moveAreaWidth = 1.0f / 3.0f;
+    /// Finger travel from the stick's centre to full deflection, design pixels. [Limit: >= 1]
+    float stickRadius = 80.0f;
+    /// Screen height the touch motion is measured against: touches move the view by design
+    /// pixels of a screen this tall, whatever the device's resolution. [Limit: >= 1]
+    float designHeight = 640.0f;
+    /// Mouse motion scale in window mode (pixels of look per pixel of mouse). [Limit: 0-10]
+    float mouseScale = 1.0f;
+    /// Zoom toggles only while the weapon in hand has a scope.
+    bool zoomNeedsScope = true;
+
+    static constexpr auto Fields = engine::FieldList{
+        engine::Field{"MouseLookSmoothWeight", &MobileInput::MouseLookSmoothWeight, engine::Min{0.0f}, engine::Max{1.0f}},
+        engine::Field{"moveAreaWidth", &MobileInput::moveAreaWidth, engine::Min{0.0f}, engine::Max{1.0f}},
+        engine::Field{"stickRadius", &MobileInput::stickRadius, engine::Min{1.0f}},
+        engine::Field{"designHeight", &MobileInput::designHeight, engine::Min{1.0f}},
+        engine::Field{"mouseScale", &MobileInput::mouseScale, engine::Min{0.0f}, engine::Max{10.0f}},
+        engine::Field{"zoomNeedsScope", &MobileInput::zoomNeedsScope},
+    };
+
+    /// Reads from `source` from now on (a test's or the bot's own); null returns to the world's
+    /// InputState. The source must outlive its use here.
+    void SetInputSource(InputSource* source) { source_ = source; }
+    /// The source read this frame.
+    InputSource& source() const;
+
+    /// The move stick this frame: x to the right, y forward, length at most 1.
+    engine::Vec2 moveVector() { Poll(); return move_; }
+    /// Smoothed look motion this frame in design pixels: x to the right, y up.
+    engine::Vec2 lookDelta() { Poll(); return look_; }
+    /// True while the run control is held.
+    bool runHeld() { Poll(); return run_; }
+    /// True while fire is held.
+    bool fireHeld() { Poll(); return fire_; }
+    /// The floating stick, for the HUD: whether a finger holds it, its centre and the finger (screen pixels).
+    bool stickActive() const { return stickTouch_ >= 0; }
+    engine::Vec2 stickOrigin() const { return stickOrigin_; }
+    engine::Vec2 stickPosition() const { return stickPosition_; }
+
+    /// Reads this frame's input once (any reader may call it first); later calls in the same frame do nothing.
+    void Poll();
+
+    void Awake() override;
+    void OnDisable() override;
+    void Update() override { Poll(); }
+
+private:
+    void ReadTouches(const InputSource& in, engine::Vec2& look);
+    void Act(const InputSource& in);
+    void Clear();
+
+    InputSource* source_ = nullptr;
+    PlayerEventHub* hub_ = nullptr;
+    uint64_t polledFrame_ = UINT64_MAX;
+    engine::Vec2 move_{0.0f}, look_{0.0f}, smoothedLook_{0.0f};
+    bool run_ = false, fire_ = false;
+    int stickTouch_ = -1;   // touch id holding the stick, -1 none
+    int lookTouch_ = -1;    // touch id dragging the view, -1 none
+    engine::Vec2 stickOrigin_{0.0f}, stickPosition_{0.0f};
+};
+
+}  // namespace framework

@@ -1,0 +1,54 @@
+// Pausing stops game time and frees the cursor; resuming restores both as they were.
+
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "framework/player/InputState.h"
+#include "framework/player/PauseUtility.h"
+#include "framework/timers/Timers.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace framework;
+
+TEST(PauseUtilityTest, PauseSetsTimeScaleZeroAndResumeRestoresTheOneBefore) {
+    engine::World world;
+    InputState::Get().SetCursorLocked(true);
+    engine::Time::SetTimeScale(0.5f);
+    int fired = 0;
+    Timers::Schedule(0.1f, [&] { ++fired; });
+
+    PauseUtility::Pause(true);
+    EXPECT_TRUE(PauseUtility::IsPaused());
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
+    EXPECT_FALSE(InputState::Get().cursorLocked());
+    world.StepFrames(120);
+    EXPECT_EQ(fired, 0);
+
+    PauseUtility::Pause(true);  // a second pause keeps the first saved state
+    PauseUtility::Pause(false);
+    EXPECT_FALSE(PauseUtility::IsPaused());
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.5f);
+    EXPECT_TRUE(InputState::Get().cursorLocked());
+    world.StepFrames(30);
+    EXPECT_EQ(fired, 1);
+
+    // Resuming what this utility did not pause changes nothing.
+    engine::Time::SetTimeScale(0.0f);
+    PauseUtility::Pause(false);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
+    engine::Time::SetTimeScale(1.0f);
+}
+
+TEST(PauseUtilityTest, TheCursorListenerHearsTheRelease) {
+    engine::World world;
+    std::vector<bool> heard;
+    InputState::Get().cursorLockChanged.Subscribe([&](bool locked) { heard.push_back(locked); });
+    InputState::Get().SetCursorLocked(true);
+    PauseUtility::Pause(true);
+    PauseUtility::Pause(false);
+    EXPECT_EQ(heard, (std::vector<bool>{true, false, true}));
+}
+
+}  // namespace

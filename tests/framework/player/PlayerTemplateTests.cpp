@@ -1,0 +1,140 @@
+// The player template of the game's content: it loads without a content warning, carries the
+// player's components and camera, and its seven weapons match the weapon catalogue.
+
+#include "engine/content/Content.h"
+#include "engine/content/Templates.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/World.h"
+#include "engine/physics/CharacterController.h"
+#include "framework/damage/PlayerDamageHandler.h"
+#include "framework/inventory/Inventory.h"
+#include "framework/player/FPCamera.h"
+#include "framework/player/MobileInput.h"
+#include "framework/player/PlayerBody.h"
+#include "framework/player/PlayerEventHub.h"
+#include "framework/player/TouchLook.h"
+#include "framework/weapons/Weapon.h"
+#include "framework/weapons/WeaponHandler.h"
+#include "framework/weapons/WeaponReloader.h"
+#include "framework/weapons/WeaponShooter.h"
+#include "support/ContentDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace framework;
+
+struct CatalogueRow {
+    const char* name;
+    int clipUnits;
+    int itemId;
+    int bulletsPerUnit;
+    bool scope;
+};
+constexpr CatalogueRow kCatalogue[] = {
+    {"1Beretta92Fs", 9, 0, 1, false},  {"2M16A2", 30, 2, 1, false}, {"3W066", 12, 3, 1, false},
+    {"4RemingtonM870", 7, 4, 1, false}, {"5M134", 25, 5, 4, false},  {"6Bazooka", 12, 6, 1, false},
+    {"7Barrett", 10, 7, 1, true},
+};
+
+class PlayerTemplateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Content::SetRoot(testsupport::ContentDir());
+        ASSERT_TRUE(engine::Layers::Load(testsupport::ContentDir() / "config/layers.json"));
+        warningsBefore = engine::Content::WarningCount();
+        root = engine::Templates::Get("Player");
+        ASSERT_NE(root, nullptr);
+    }
+    void TearDown() override {
+        engine::Content::SetRoot("content");
+        engine::Layers::Reset();
+    }
+
+    engine::World world;
+    engine::GameObject* root = nullptr;
+    int warningsBefore = 0;
+};
+
+TEST_F(PlayerTemplateTest, LoadsWithNoContentWarningAndCarriesThePlayersParts) {
+    EXPECT_EQ(engine::Content::WarningCount(), warningsBefore);
+    EXPECT_EQ(root->tag(), "Player");
+    EXPECT_EQ(root->layer(), 30);
+    EXPECT_NE(root->GetComponent<PlayerEventHub>(), nullptr);
+    EXPECT_NE(root->GetComponent<Inventory>(), nullptr);
+    EXPECT_NE(root->GetComponent<PlayerDamageHandler>(), nullptr);
+    EXPECT_NE(root->GetComponent<engine::CharacterController>(), nullptr);
+    EXPECT_NE(root->GetComponent<PlayerBody>(), nullptr);
+    EXPECT_NE(root->GetComponent<MobileInput>(), nullptr);
+    EXPECT_NE(root->GetComponent<TouchLook>(), nullptr);
+
+    engine::Transform* camera = root->transform().Find("FPSCamera");
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->gameObject().tag(), "MainCamera");
+    ASSERT_NE(camera->gameObject().GetComponent<FPCamera>(), nullptr);
+    EXPECT_FLOAT_EQ(camera->gameObject().GetComponent<FPCamera>()->fieldOfView, 60.0f);
+    auto* handler = root->GetComponentInChildren<WeaponHandler>(true);
+    ASSERT_NE(handler, nullptr);
+    EXPECT_EQ(handler->aim.Get(), camera);
+}
+
+TEST_F(PlayerTemplateTest, TheSevenWeaponsMatchTheCatalogue) {
+    std::vector<Weapon*> weapons;
+    root->GetComponentsInChildren<Weapon>(weapons, true);
+    ASSERT_EQ(weapons.size(), std::size(kCatalogue));
+    for (size_t i = 0; i < weapons.size(); ++i) {
+        const CatalogueRow& row = kCatalogue[i];
+        const Weapon& w = *weapons[i];
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(w.weaponName(), row.name);
+        EXPECT_EQ(w.gameObject().name(), row.name);
+        EXPECT_EQ(w.bank.capacity, row.clipUnits);
+        EXPECT_EQ(w.bank.unitType, std::string(row.name) + "Bullet");
+        EXPECT_EQ(w.itemId, row.itemId);
+        EXPECT_EQ(w.bulletsPerUnit, row.bulletsPerUnit);
+        EXPECT_EQ(w.hasScope, row.scope);
+        const auto* shooter = w.gameObject().GetComponent<WeaponShooter>();
+        ASSERT_NE(shooter, nullptr);
+        ASSERT_NE(w.gameObject().GetComponent<WeaponReloader>(), nullptr);
+        EXPECT_TRUE(shooter->ProjectilePrefab) << shooter->ProjectilePrefab.name;
+        EXPECT_TRUE(shooter->MuzzlePoint);
+        EXPECT_EQ(w.gameObject().layer(), engine::Layers::NameToLayer("WeaponModel"));
+    }
+    EXPECT_EQ(weapons[5]->gameObject().GetComponent<WeaponShooter>()->ProjectilePrefab.name, "PlayerRocket_6Bazooka");
+    EXPECT_EQ(weapons[3]->gameObject().GetComponent<WeaponShooter>()->ProjectileCount, 8);  // shotgun pellets
+}
+
+TEST_F(PlayerTemplateTest, APlacedPlayerWieldsFiresAndCyclesEveryGivenWeapon) {
+    engine::GameObject* player = engine::Instantiate(*root, engine::Vec3(0, 0.02f, 0), engine::QuatIdentity());
+    ASSERT_NE(player, nullptr);
+    auto* inventory = player->GetComponent<Inventory>();
+    std::vector<Weapon*> weapons;
+    player->GetComponentsInChildren<Weapon>(weapons, true);
+    for (Weapon* w : weapons) {
+        inventory->TryGiveUnitBank(w->bank, w->bank.capacity, w->itemId);
+        inventory->TryGiveUnits(w->bank.unitType, 50);
+    }
+    world.StepFrames(2);
+    auto* hub = player->GetComponent<PlayerEventHub>();
+    EXPECT_EQ(hub->CurrentWeaponName.Get(), "1Beretta92Fs");
+    for (size_t i = 1; i <= weapons.size(); ++i) {
+        ASSERT_TRUE(hub->SetNextWeapon.Try());
+        EXPECT_EQ(hub->CurrentWeaponName.Get(), kCatalogue[i % weapons.size()].name);
+    }
+
+    // The minigun fires a unit of four bullets per shot.
+    ASSERT_TRUE(player->GetComponentInChildren<WeaponHandler>()->SetWeaponByName("5M134"));
+    world.StepFrames(1);
+    ASSERT_TRUE(hub->Fire.Try());
+    EXPECT_EQ(hub->CurrentWeaponAmmoCount.Get(), 24);
+    int count = 0;
+    engine::detail::ForEachActiveObject([&](engine::GameObject& go) {
+        count += go.name() == "PlayerBullet_5M134(Clone)" ? 1 : 0;
+        return false;
+    });
+    EXPECT_EQ(count, 4);
+}
+
+}  // namespace
