@@ -38,7 +38,7 @@ class Image final : public Graphic {
 public:
     /// Name of the sprite shown ("" draws the plain colour). Sizes: see Sprites.
     std::string sprite;
-    /// Simple, nine-sliced or filled.
+    /// Simple, nine-sliced or filled (content key "imageType": "type" names the component).
     ImageType type = ImageType::Simple;
     /// For Filled images: along x, along y or round the centre.
     FillMethod fillMethod = FillMethod::Horizontal;
@@ -69,7 +69,7 @@ public:
         Field{"color", &Image::color},
         Field{"raycastTarget", &Image::raycastTarget},
         Field{"sprite", &Image::sprite},
-        Field{"type", &Image::type},
+        Field{"imageType", &Image::type},
         Field{"fillMethod", &Image::fillMethod},
         Field{"fillAmount", &Image::fillAmount_, Min{0.0f}, Max{1.0f}},
         Field{"fillOrigin", &Image::fillOrigin, Min{0}, Max{3}},

@@ -35,6 +35,10 @@ Color Selectable::TintColor() const {
 
 void Selectable::OnEnable() { BindTargetGraphic(); }
 
+void Selectable::OnFieldsLoaded() {
+    if (isActiveAndEnabled()) BindTargetGraphic();
+}
+
 void Selectable::OnDisable() {
     pressed_ = false;
     pressInside_ = false;

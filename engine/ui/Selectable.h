@@ -70,6 +70,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnFieldsLoaded() override;
 
 protected:
     /// Starts a press by `pointerId` when interactable; true when it started.

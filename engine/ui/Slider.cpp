@@ -118,7 +118,11 @@ void Slider::OnEnable() {
     UpdateVisuals();
 }
 
-void Slider::OnFieldsLoaded() { value_ = Clamped(value_); }
+void Slider::OnFieldsLoaded() {
+    Selectable::OnFieldsLoaded();
+    value_ = Clamped(value_);
+    UpdateVisuals();
+}
 
 void Slider::OnPointerDown(const PointerEvent& e) {
     if (!BeginPress(e)) return;

@@ -40,6 +40,13 @@ void Text::OnEnable() {
 
 void Text::OnDisable() { Listen(false); }
 
+void Text::OnFieldsLoaded() {
+    // Fields may arrive after the label was enabled (an object built straight into a live scene).
+    if (!isActiveAndEnabled()) return;
+    Listen(!key_.empty());
+    Refresh();
+}
+
 void Text::OnDestroy() { Listen(false); }
 
 void Text::Refresh() {

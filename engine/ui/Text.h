@@ -73,6 +73,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void OnFieldsLoaded() override;
 
 protected:
     /// Called after the string changed; labels that derive from Text rebuild here.

@@ -51,6 +51,16 @@ void Toggle::OnEnable() {
     UpdateGraphic();
 }
 
+void Toggle::OnFieldsLoaded() {
+    Selectable::OnFieldsLoaded();
+    if (!isActiveAndEnabled()) return;
+    if (ToggleGroup* g = group_.Get()) {
+        g->Register(*this);
+        if (isOn_) g->OnToggleOn(*this, false);
+    }
+    UpdateGraphic();
+}
+
 void Toggle::OnDisable() {
     Selectable::OnDisable();
     if (ToggleGroup* g = group_.Get()) g->Unregister(*this);

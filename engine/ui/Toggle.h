@@ -35,6 +35,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnFieldsLoaded() override;
     void OnPointerDown(const PointerEvent& e) override;
     void OnPointerDrag(const PointerEvent& e) override;
     void OnPointerUp(const PointerEvent& e) override;
