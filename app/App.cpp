@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/Localization.h"
 #include "engine/platform/Stores.h"
 #include "engine/tween/TweenManager.h"
 #include "game/state/PublisherConfig.h"
@@ -55,6 +56,8 @@ int Run(const AppOptions& o) {
     engine::Content::SetRoot(content);
     engine::Layers::Load(engine::Content::Path("config/layers.json"));
     engine::AnimatorControllers::SetFolder(engine::Content::Path("animators"));
+    engine::Localization::SetFolder(engine::Content::Path("localization"));
+    engine::Localization::Load("Localization");
     game::PublisherConfig::Install(game::PublisherConfig::LoadFile(engine::Content::Path("config/publisher.json")));
 
     const auto dataFolder = engine::platform::DataFolder::Resolve(o.appId, o.dataDir);
