@@ -157,6 +157,31 @@ TEST_F(PhysicsQueryTest, OverlapSphereFiltersByLayerAndFillsAtMostTheCallersArra
     EXPECT_EQ(Physics::OverlapSphere(Vec3(0), 3.0f, found, Mask({0})), 0);
 }
 
+TEST_F(PhysicsQueryTest, LayerMasksApplyToEachPartOfABodyAndFollowLayerChanges) {
+    GameObject& body = GameObject::Create("Body");
+    body.SetActive(false);
+    body.AddComponent<engine::Rigidbody>().SetIsKinematic(true);
+    GameObject& armour = Box("Armour", Vec3(0, 0, 4), Vec3(2, 2, 0.2f), kMapMod);
+    GameObject& flesh = Box("Flesh", Vec3(0, 0, 5), Vec3(2, 2, 1), kEnemy);
+    armour.transform().SetParent(&body.transform());
+    flesh.transform().SetParent(&body.transform());
+    body.SetActive(true);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vec3(0), Vec3(0, 0, 1), hit, 20.0f, Mask({kEnemy})));
+    EXPECT_EQ(hit.gameObject(), &flesh);
+    ASSERT_TRUE(Physics::Raycast(Vec3(0), Vec3(0, 0, 1), hit, 20.0f, Mask({kMapMod})));
+    EXPECT_EQ(hit.gameObject(), &armour);
+
+    // Put on another layer, a collider is filtered by it from the next step on.
+    armour.SetLayer(kEnemy);
+    GameObject& wall = Box("Wall", Vec3(0, 0, 10), Vec3(4, 4, 1), kMapMod);
+    wall.SetLayer(kEnemy);
+    world.StepFrames(1);
+    ASSERT_TRUE(Physics::Raycast(Vec3(0), Vec3(0, 0, 1), hit, 20.0f, Mask({kEnemy})));
+    EXPECT_EQ(hit.gameObject(), &armour);
+    EXPECT_FALSE(Physics::Raycast(Vec3(0), Vec3(0, 0, 1), hit, 20.0f, Mask({kMapMod})));
+}
+
 TEST_F(PhysicsQueryTest, HitsOnABodyPartNameItsBodyAndTheRootOfTheHierarchy) {
     GameObject& enemy = GameObject::Create("Enemy");
     enemy.transform().SetPosition(Vec3(0, 0, 5));
