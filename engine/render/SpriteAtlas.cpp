@@ -1,0 +1,303 @@
+#include "engine/render/SpriteAtlas.h"
+
+#include "engine/content/Content.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Sprites.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::render {
+
+namespace {
+
+constexpr int kMaxSpriteSide = 512;
+constexpr int kPadding = 2;
+constexpr int kMaxAtlasSide = 4096;
+
+enum class ShapeKind { Circle, Rect, Line, Polygon };
+
+struct Shape {
+    ShapeKind kind = ShapeKind::Circle;
+    Vec2 a{0.0f}, b{0.0f};  // circle: centre; rect: min, max; line: from, to
+    float radius = 0.0f;
+    float ring = 0.0f;
+    float width = 1.0f;
+    std::vector<Vec2> points;
+    Color color{1.0f};
+    float soft = 1.0f;
+    bool cut = false;
+};
+
+float SegmentDistance(Vec2 p, Vec2 a, Vec2 b) {
+    const Vec2 ab = b - a;
+    const float len2 = glm::dot(ab, ab);
+    const float t = len2 > 0.0f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    return glm::length(p - (a + ab * t));
+}
+
+/// Signed distance in pixels: negative inside.
+float Distance(const Shape& s, Vec2 p) {
+    switch (s.kind) {
+        case ShapeKind::Circle: {
+            const float d = glm::length(p - s.a) - s.radius;
+            return s.ring > 0.0f ? std::abs(d + s.ring * 0.5f) - s.ring * 0.5f : d;
+        }
+        case ShapeKind::Rect: {
+            const Vec2 c = (s.a + s.b) * 0.5f, half = (s.b - s.a) * 0.5f;
+            const float r = std::min(s.radius, std::min(half.x, half.y));
+            const Vec2 q = glm::abs(p - c) - half + Vec2(r);
+            return glm::length(glm::max(q, Vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - r;
+        }
+        case ShapeKind::Line:
+            return SegmentDistance(p, s.a, s.b) - s.width * 0.5f;
+        case ShapeKind::Polygon: {
+            float d = 1e9f;
+            bool inside = false;
+            const size_t n = s.points.size();
+            for (size_t i = 0, j = n - 1; i < n; j = i++) {
+                const Vec2 a = s.points[i], b = s.points[j];
+                d = std::min(d, SegmentDistance(p, a, b));
+                if (((a.y > p.y) != (b.y > p.y)) && (p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)) inside = !inside;
+            }
+            return inside ? -d : d;
+        }
+    }
+    return 1e9f;
+}
+
+bool ReadVec2(const Json* j, Vec2& out) { return j && detail::ReadScalar(*j, out); }
+
+bool ParseShape(const Json& j, Shape& s, std::string& why) {
+    if (!j.is_object()) return why = "a shape is an object", false;
+    const Json* kind = json::Member(j, "shape");
+    const std::string k = kind && kind->is_string() ? kind->get<std::string>() : "";
+    if (const Json* c = json::Member(j, "color")) {
+        if (!detail::ReadScalar(*c, s.color)) return why = "bad color", false;
+    }
+    if (const Json* soft = json::Member(j, "soft")) {
+        if (!detail::ReadScalar(*soft, s.soft) || s.soft < 0.25f) return why = "soft must be >= 0.25", false;
+    }
+    if (const Json* op = json::Member(j, "op")) {
+        const std::string o = op->is_string() ? op->get<std::string>() : "";
+        if (o != "add" && o != "cut") return why = "op is \"add\" or \"cut\"", false;
+        s.cut = o == "cut";
+    }
+    const auto num = [&](const char* key, float& out, bool required) {
+        const Json* v = json::Member(j, key);
+        if (!v) return !required;
+        return detail::ReadScalar(*v, out);
+    };
+    if (k == "circle") {
+        s.kind = ShapeKind::Circle;
+        if (!ReadVec2(json::Member(j, "center"), s.a) || !num("radius", s.radius, true) || !num("ring", s.ring, false))
+            return why = "a circle needs center [x, y] and radius", false;
+    } else if (k == "rect") {
+        s.kind = ShapeKind::Rect;
+        Vec4 r;
+        const Json* rect = json::Member(j, "rect");
+        if (!rect || !detail::ReadScalar(*rect, r) || !num("radius", s.radius, false))
+            return why = "a rect needs rect [x, y, w, h]", false;
+        s.a = Vec2(r.x, r.y);
+        s.b = Vec2(r.x + r.z, r.y + r.w);
+    } else if (k == "line") {
+        s.kind = ShapeKind::Line;
+        if (!ReadVec2(json::Member(j, "from"), s.a) || !ReadVec2(json::Member(j, "to"), s.b) || !num("width", s.width, true))
+            return why = "a line needs from, to and width", false;
+    } else if (k == "polygon") {
+        s.kind = ShapeKind::Polygon;
+        const Json* pts = json::Member(j, "points");
+        if (!pts || !pts->is_array() || pts->size() < 3) return why = "a polygon needs three or more points", false;
+        for (const Json& p : *pts) {
+            Vec2 v;
+            if (!detail::ReadScalar(p, v)) return why = "a point is [x, y]", false;
+            s.points.push_back(v);
+        }
+    } else {
+        return why = "unknown shape '" + k + "'", false;
+    }
+    return true;
+}
+
+}  // namespace
+
+SpriteAtlas& SpriteAtlas::Main() {
+    static SpriteAtlas atlas;
+    return atlas;
+}
+
+bool SpriteAtlas::AddRecipe(std::string_view name, const Json& j, std::string_view source) {
+    const auto fail = [&](const std::string& why) {
+        log::Warn("{}: sprites.{}: {}; sprite skipped", source, name, why);
+        Content::CountWarning();
+        return false;
+    };
+    if (!j.is_object()) return fail("not an object");
+    Vec2 size;
+    if (!ReadVec2(json::Member(j, "size"), size) || size.x < 1 || size.y < 1 || size.x > kMaxSpriteSide ||
+        size.y > kMaxSpriteSide)
+        return fail("size must be [w, h] within 1.." + std::to_string(kMaxSpriteSide));
+    Vec4 border(0.0f);
+    if (const Json* b = json::Member(j, "border")) {
+        if (!detail::ReadScalar(*b, border) || glm::any(glm::lessThan(border, Vec4(0.0f))))
+            return fail("border must be [left, bottom, right, top] >= 0");
+    }
+    const Json* shapes = json::Member(j, "shapes");
+    if (!shapes || !shapes->is_array()) return fail("needs a list of shapes");
+    std::vector<Shape> list;
+    for (size_t i = 0; i < shapes->size(); ++i) {
+        Shape s;
+        std::string why;
+        if (!ParseShape((*shapes)[i], s, why)) return fail("shapes[" + std::to_string(i) + "]: " + why);
+        list.push_back(std::move(s));
+    }
+
+    Painted p;
+    p.w = int(size.x);
+    p.h = int(size.y);
+    p.info.name = std::string(name);
+    p.info.size = Vec2(float(p.w), float(p.h));
+    p.info.border = border;
+    p.rgba.assign(size_t(p.w) * size_t(p.h) * 4, 0);
+    for (int y = 0; y < p.h; ++y) {
+        for (int x = 0; x < p.w; ++x) {
+            const Vec2 at(float(x) + 0.5f, float(y) + 0.5f);
+            Color c(0.0f);
+            for (const Shape& s : list) {
+                const float cover = std::clamp((0.5f - Distance(s, at)) / s.soft, 0.0f, 1.0f);
+                if (cover <= 0.0f) continue;
+                if (s.cut) {
+                    c.a *= 1.0f - cover;
+                    continue;
+                }
+                // Straight-alpha "over".
+                const float a = s.color.a * cover;
+                const float outA = a + c.a * (1.0f - a);
+                if (outA > 0.0f) {
+                    const Vec3 rgb = (Vec3(s.color) * a + Vec3(c) * c.a * (1.0f - a)) / outA;
+                    c = Color(rgb, outA);
+                }
+            }
+            uint8_t* px = &p.rgba[(size_t(y) * size_t(p.w) + size_t(x)) * 4];
+            for (int k = 0; k < 4; ++k) px[k] = uint8_t(std::clamp(c[k], 0.0f, 1.0f) * 255.0f + 0.5f);
+        }
+    }
+    for (Painted& existing : painted_) {
+        if (existing.info.name == p.info.name) {
+            existing = std::move(p);
+            return true;
+        }
+    }
+    painted_.push_back(std::move(p));
+    return true;
+}
+
+int SpriteAtlas::LoadFolder(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::vector<std::filesystem::path> files;
+    if (std::filesystem::is_directory(folder, ec)) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+            if (entry.path().extension() == ".json") files.push_back(entry.path());
+        }
+    } else {
+        log::Warn("sprites: no folder '{}'; images draw as plain rectangles", folder.string());
+    }
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) {
+        const std::optional<Json> doc = Content::ReadJson(file, 1u << 20);
+        if (!doc) continue;
+        const Json* sprites = json::Member(*doc, "sprites");
+        if (!sprites) continue;
+        if (!sprites->is_object()) {
+            log::Warn("{}: \"sprites\" must be an object of recipes", file.string());
+            Content::CountWarning();
+            continue;
+        }
+        for (auto it = sprites->begin(); it != sprites->end(); ++it)
+            AddRecipe(it.key(), it.value(), file.filename().string());
+    }
+    Pack();
+    return int(sprites_.size());
+}
+
+void SpriteAtlas::Pack() {
+    // Tallest first onto shelves; the atlas doubles until everything fits.
+    std::vector<size_t> order(painted_.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return painted_[a].h > painted_[b].h; });
+    constexpr int kWhite = 4;
+    int side = 256;
+    std::vector<Vec2> places(painted_.size());
+    for (;; side *= 2) {
+        int x = kWhite + kPadding * 2, y = 0, shelf = kWhite + kPadding;
+        bool fits = true;
+        for (size_t i : order) {
+            const int w = painted_[i].w + kPadding * 2, h = painted_[i].h + kPadding * 2;
+            if (x + w > side) {
+                x = 0;
+                y += shelf;
+                shelf = 0;
+            }
+            if (w > side || y + h > side) {
+                fits = false;
+                break;
+            }
+            places[i] = Vec2(float(x + kPadding), float(y + kPadding));
+            x += w;
+            shelf = std::max(shelf, h);
+        }
+        if (fits || side >= kMaxAtlasSide) {
+            if (!fits) log::Error("sprites: the sprites do not fit a {} x {} atlas; some draw blank", side, side);
+            break;
+        }
+    }
+    width_ = height_ = side;
+    pixels_.assign(size_t(side) * size_t(side) * 4, 0);
+    for (int y = 0; y < kWhite; ++y) {
+        for (int x = 0; x < kWhite; ++x) std::fill_n(&pixels_[(size_t(y) * side + x) * 4], 4, uint8_t(255));
+    }
+    whiteUv_ = Vec2(kWhite * 0.5f / float(side), kWhite * 0.5f / float(side));
+    sprites_.clear();
+    for (size_t i = 0; i < painted_.size(); ++i) {
+        const Painted& p = painted_[i];
+        SpriteInfo info = p.info;
+        const int px = int(places[i].x), py = int(places[i].y);
+        if (px + p.w <= side && py + p.h <= side) {
+            for (int y = 0; y < p.h; ++y)
+                std::copy_n(&p.rgba[size_t(y) * p.w * 4], size_t(p.w) * 4, &pixels_[(size_t(py + y) * side + px) * 4]);
+        }
+        info.uv = Vec4(float(px) / float(side), float(py) / float(side), float(px + p.w) / float(side),
+                       float(py + p.h) / float(side));
+        ui::Sprites::Register(info.name, info.size);
+        sprites_.push_back(std::move(info));
+    }
+    ++version_;
+}
+
+const SpriteInfo* SpriteAtlas::Find(std::string_view name) const {
+    for (const SpriteInfo& s : sprites_) {
+        if (s.name == name) return &s;
+    }
+    return nullptr;
+}
+
+float SpriteAtlas::AlphaAt(const SpriteInfo& s, int x, int y) const {
+    const int px = int(std::lround(s.uv.x * float(width_))) + x;
+    const int py = int(std::lround(s.uv.y * float(height_))) + y;
+    if (px < 0 || py < 0 || px >= width_ || py >= height_) return 0.0f;
+    return float(pixels_[(size_t(py) * width_ + px) * 4 + 3]) / 255.0f;
+}
+
+void SpriteAtlas::Clear() {
+    for (const SpriteInfo& s : sprites_) ui::Sprites::Unregister(s.name);
+    painted_.clear();
+    sprites_.clear();
+    pixels_.clear();
+    width_ = height_ = 0;
+    ++version_;
+}
+
+}  // namespace engine::render
