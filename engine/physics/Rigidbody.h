@@ -6,6 +6,10 @@
 // While dynamic, the physics step writes the body's pose to the transform; setting the
 // transform from code teleports the body at the next step. While kinematic, the body follows
 // the transform (animated ragdoll bones, a gun held in a hand).
+//
+// Colliders on child objects are placed in the body's shape where they are when they join;
+// moving such a child relative to the body later takes a disable/enable of the collider. The
+// same holds for re-parenting a collider under another body.
 
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
