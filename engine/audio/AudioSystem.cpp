@@ -25,13 +25,15 @@ AudioSystem::AudioSystem(const AudioSystemOptions& options) {
         log::Error("audio: no sound device could be opened; sound is mixed without output");
     }
     if (QX_ASSERT(World::HasCurrent(), "create the World before its AudioSystem")) {
-        hookId_ = World::Current().AddHook(FramePhase::EndOfFrame, [this] { Update(); });
+        world_ = &World::Current();
+        hookId_ = world_->AddHook(FramePhase::EndOfFrame, [this] { Update(); });
     }
 }
 
 AudioSystem::~AudioSystem() {
     CloseDevice();
-    if (hookId_ && World::HasCurrent()) World::Current().RemoveHook(hookId_);
+    // A world that went first took its hooks with it.
+    if (hookId_ && World::HasCurrent() && &World::Current() == world_) world_->RemoveHook(hookId_);
     if (current_ == this) current_ = nullptr;
 }
 

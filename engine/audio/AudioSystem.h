@@ -22,6 +22,8 @@
 
 namespace engine {
 
+class World;
+
 struct AudioSystemOptions {
     bool headless = true;          ///< No device: the frame loop pulls the mix (tests, bots, servers).
     int sampleRate = 48000;        ///< Mix rate in Hz asked of the device (it may pick another). [Limit: 8000-192000]
@@ -72,6 +74,7 @@ private:
     static void Callback(void* self, uint8_t* stream, int bytes);
 
     std::unique_ptr<AudioMixer> mixer_;
+    World* world_ = nullptr;  // whose frame hook this is
     uint64_t hookId_ = 0;
     uint32_t device_ = 0;
     bool sdlAudioStarted_ = false;
