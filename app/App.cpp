@@ -1,6 +1,8 @@
 #include "app/App.h"
 
 #include "engine/animation/AnimatorControllers.h"
+#include "engine/audio/AudioClips.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/content/Content.h"
 #include "engine/content/JsonSceneLoader.h"
 #include "engine/content/Templates.h"
@@ -58,6 +60,8 @@ int Run(const AppOptions& o) {
     engine::AnimatorControllers::SetFolder(engine::Content::Path("animators"));
     engine::Localization::SetFolder(engine::Content::Path("localization"));
     engine::Localization::Load("Localization");
+    // Every sound is synthesized from its recipe before the first scene refers to it by name.
+    engine::AudioClips::Main().LoadFolder(engine::Content::Path("audio"));
     game::PublisherConfig::Install(game::PublisherConfig::LoadFile(engine::Content::Path("config/publisher.json")));
 
     const auto dataFolder = engine::platform::DataFolder::Resolve(o.appId, o.dataDir);
@@ -77,6 +81,9 @@ int Run(const AppOptions& o) {
     {
         engine::World world(worldOptions);
         engine::TweenManager tweens(world);
+        engine::AudioSystemOptions audioOptions;
+        audioOptions.headless = headless;
+        engine::AudioSystem audio(audioOptions);
         {
             // Maps bake their navigation mesh once and keep it in the data folder.
             engine::NavigationOptions nav;
