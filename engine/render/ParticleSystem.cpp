@@ -53,7 +53,7 @@ Vec3 ParticleSystem::RandomDirection() {
 void ParticleSystem::EnsurePool() {
     const size_t want = size_t(std::clamp(maxParticles, 1, 2000));
     if (pool_.size() != want) {
-        pool_.assign(want, Particle{});
+        pool_.resize(want);
         alive_ = std::min(alive_, int(want));
     }
 }
@@ -82,7 +82,8 @@ void ParticleSystem::OnDestroy() { render::RenderRegistry::Get().particleSystems
 
 void ParticleSystem::Play() {
     EnsurePool();
-    emitting_ = true;
+    // A burst with no rate and no loop has nothing left to emit after the burst.
+    emitting_ = loop || emissionRate > 0.0f;
     played_ = true;
     emitTime_ = 0.0f;
     emitCarry_ = 0.0f;

@@ -95,7 +95,7 @@ public:
     void Clear();
     /// Emits `count` particles now (limited by the pool).
     void Emit(int count);
-    /// True while emitting or while particles are alive.
+    /// True while emitting or while particles are alive (a plain burst plays as long as its particles live).
     bool isPlaying() const { return emitting_ || alive_ > 0; }
     /// True while emitting.
     bool isEmitting() const { return emitting_; }
