@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 #include "framework/player/PlayerEventHub.h"
 #include "framework/weapons/WeaponShooter.h"
 
@@ -76,6 +77,18 @@ float FPCamera::yaw() const {
 
 void FPCamera::SetFieldOfView(float degrees) {
     if (std::isfinite(degrees)) fieldOfView = std::clamp(degrees, 1.0f, 179.0f);
+    SyncFieldOfView();
+}
+
+void FPCamera::SyncFieldOfView() {
+    auto* cam = GetComponent<engine::Camera>();
+    if (!cam) return;
+    if (fieldOfView != appliedFov_) {
+        cam->fieldOfView = fieldOfView;
+    } else if (cam->fieldOfView != appliedFov_) {
+        fieldOfView = cam->fieldOfView;  // set on the camera directly
+    }
+    appliedFov_ = fieldOfView;
 }
 
 void FPCamera::AddRecoil(float pitchDegrees, float yawDegrees) {
@@ -130,6 +143,7 @@ void FPCamera::LateUpdate() {
         StepBob(dt);
     }
     Apply();
+    SyncFieldOfView();
 }
 
 void FPCamera::Apply() {

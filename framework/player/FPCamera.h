@@ -3,7 +3,8 @@
 // keeps the look state: pitch tilts the camera, yaw turns the player's body (the object with
 // the event hub above it). On top of the look it lays the recoil kick of each shot of the
 // player's weapons, the bomb shake of explosions and a small bob while walking. Everything
-// moves in game time, so a paused game holds the view still.
+// moves in game time, so a paused game holds the view still. The field of view is the world
+// camera's (the Camera component on the same object).
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -56,7 +57,9 @@ public:
     /// World heading of the view in degrees (the body's, or the camera's own without a body).
     float yaw() const;
 
-    /// Sets the field of view in degrees (cut to 1-179); zoom and its release call it.
+    /// Sets the field of view in degrees (cut to 1-179); zoom and its release call it. The
+    /// Camera component on the same object follows (and a change made on that camera is
+    /// taken over here).
     void SetFieldOfView(float degrees);
 
     /// Kicks the view by a shot: up by `pitchDegrees`, sideways by `yawDegrees`; it settles back.
@@ -91,6 +94,7 @@ private:
     void StepSprings(float dt);
     void StepBob(float dt);
     void Apply();
+    void SyncFieldOfView();
     engine::Transform* YawTransform() const;
 
     PlayerEventHub* hub_ = nullptr;
@@ -106,6 +110,7 @@ private:
     bool bodyGrounded_ = false;
     float bobPhase_ = 0.0f, bobWeight_ = 0.0f;
     engine::Vec2 bob_{0.0f};
+    float appliedFov_ = -1.0f;  // field of view last given to the camera
 };
 
 }  // namespace framework

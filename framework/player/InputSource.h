@@ -2,7 +2,8 @@
 // What the player's controls read: keys, mouse buttons and motion, on-screen buttons and the
 // touches the UI did not take. MobileInput reads nothing else, so a person at the keyboard, a
 // finger on the glass, the autoplay bot and a test all reach the player by the same route.
-// InputState (InputState.h) is the writable source the app and the bot feed.
+// EngineInputSource reads the engine's input (window events and what the bot injects);
+// InputState is a source that code writes to (tests).
 
 #include "engine/core/Math.h"
 
@@ -58,6 +59,10 @@ public:
     virtual engine::Vec2 screenSize() const = 0;
     /// True while the cursor is captured for mouse look (window mode).
     virtual bool cursorLocked() const = 0;
+    /// A game controller's move stick: x right, y forward, each -1 to 1 (zero without one).
+    virtual engine::Vec2 stickMove() const { return engine::Vec2(0.0f); }
+    /// A game controller's look motion this frame, design pixels (x right, y up).
+    virtual engine::Vec2 stickLook() const { return engine::Vec2(0.0f); }
 };
 
 }  // namespace framework

@@ -92,12 +92,6 @@ void InputState::SetScreenSize(engine::Vec2 pixels) {
     screen_ = pixels;
 }
 
-void InputState::SetCursorLocked(bool locked) {
-    if (locked == cursorLocked_) return;
-    cursorLocked_ = locked;
-    cursorLockChanged.Raise(locked);
-}
-
 const TouchPoint& InputState::GetTouch(int index) const {
     static const TouchPoint none{};
     if (index < 0 || index >= touchCount()) {

@@ -1,14 +1,12 @@
 #pragma once
-// The writable input source. The app feeds it from window events (keys, mouse, and the
-// pointers the UI did not take), the autoplay bot and tests feed it the same way, and at the
-// start of every frame it fixes what that frame sees: what is held, what went down since the
+// The writable input source: code sets keys, buttons, mouse motion and touches on it, and at
+// the start of every frame it fixes what that frame sees: what is held, what went down since the
 // previous frame (so a press and release between two frames still counts once), the mouse
-// motion and each touch's movement. The world's own state is InputState::Get(); others can be
-// made for a test and stepped with BeginFrame().
+// motion and each touch's movement. The world's own state, InputState::Get(), holds the
+// on-screen buttons (TouchButton) that the engine's input source reports; tests drive the
+// player through it or through one of their own stepped with BeginFrame().
 
 #include "framework/player/InputSource.h"
-
-#include "engine/core/Event.h"
 
 #include <bitset>
 #include <vector>
@@ -45,11 +43,9 @@ public:
     void ReleaseAll();
     /// Size of the screen in pixels. [Limit: both > 0]
     void SetScreenSize(engine::Vec2 pixels);
-    /// Captures or frees the cursor for mouse look; listeners (the window) hear the change.
-    void SetCursorLocked(bool locked);
-
-    /// Raised when the cursor lock changes, with the new state.
-    engine::Event<bool> cursorLockChanged;
+    /// Says whether the cursor counts as captured for mouse look (the real capture is the
+    /// engine input's; this is for sources made by code).
+    void SetCursorLocked(bool locked) { cursorLocked_ = locked; }
 
     /// Fixes what the coming frame sees. The world's state runs it in the input phase.
     void BeginFrame();

@@ -3,7 +3,7 @@
 #include "engine/core/ComponentType.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "framework/player/InputState.h"
+#include "framework/player/EngineInputSource.h"
 #include "framework/player/PlayerEventHub.h"
 #include "framework/weapons/Weapon.h"
 #include "framework/weapons/WeaponHandler.h"
@@ -18,7 +18,7 @@ void MobileInput::Awake() { hub_ = PlayerEventHub::Of(gameObject()); }
 
 void MobileInput::OnDisable() { Clear(); }
 
-InputSource& MobileInput::source() const { return source_ ? *source_ : InputState::Get(); }
+InputSource& MobileInput::source() const { return source_ ? *source_ : EngineInputSource::Get(); }
 
 void MobileInput::Clear() {
     move_ = look_ = smoothedLook_ = engine::Vec2(0.0f);
@@ -57,10 +57,17 @@ void MobileInput::Poll() {
     } else {
         const engine::Vec2 keys(float(in.GetKey(InputKey::D)) - float(in.GetKey(InputKey::A)),
                                 float(in.GetKey(InputKey::W)) - float(in.GetKey(InputKey::S)));
-        if (keys != engine::Vec2(0.0f)) move_ = glm::normalize(keys);
+        if (keys != engine::Vec2(0.0f)) {
+            move_ = glm::normalize(keys);
+        } else {
+            const engine::Vec2 pad = in.stickMove();
+            const float len = glm::length(pad);
+            move_ = len > 1.0f ? pad / len : pad;
+        }
     }
 
     if (in.cursorLocked()) rawLook += in.mouseDelta() * mouseScale;
+    rawLook += in.stickLook();
     // Each frame keeps a share of the last one: the motion is spread over a few frames but its
     // total is what the finger or mouse travelled. Below 1 so that the view never freezes.
     const float w = std::clamp(MouseLookSmoothWeight, 0.0f, 0.95f);

@@ -1,7 +1,8 @@
 #pragma once
-// The player's controls: reads an InputSource once per frame and turns it into
+// The player's controls: reads an InputSource once per frame (the engine's input by default,
+// where the window's events and the autoplay bot's injected ones arrive) and turns it into
 //  - the move stick value (a floating stick: a touch that lands in the left part of the screen
-//    becomes the stick's centre; or W/A/S/D in window mode),
+//    becomes the stick's centre; or W/A/S/D in window mode, or a controller's left stick),
 //  - the look motion (touches elsewhere that the UI did not take, or mouse motion while the
 //    cursor is captured), smoothed by MouseLookSmoothWeight, which TouchLook turns into view,
 //  - the player's attempts and activities: fire while held (on-screen fire button or left
@@ -48,8 +49,8 @@ public:
         engine::Field{"zoomNeedsScope", &MobileInput::zoomNeedsScope},
     };
 
-    /// Reads from `source` from now on (a test's or the bot's own); null returns to the world's
-    /// InputState. The source must outlive its use here.
+    /// Reads from `source` from now on (a test's own); null returns to the engine's input
+    /// (EngineInputSource). The source must outlive its use here.
     void SetInputSource(InputSource* source) { source_ = source; }
     /// The source read this frame.
     InputSource& source() const;

@@ -2,7 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "framework/player/InputState.h"
+#include "engine/platform/Input.h"
 
 namespace framework {
 
@@ -18,15 +18,14 @@ void PauseUtility::Pause(bool paused) {
     if (!engine::World::HasCurrent()) return;
     PauseState& s = engine::World::Current().GetService<PauseState>();
     if (paused == s.paused) return;
-    InputState& input = InputState::Get();
     if (paused) {
         s.savedTimeScale = engine::Time::timeScale();
-        s.savedCursorLock = input.cursorLocked();
+        s.savedCursorLock = engine::Input::cursorLocked();
         engine::Time::SetTimeScale(0.0f);
-        input.SetCursorLocked(false);
+        engine::Input::SetCursorLocked(false);  // the pause panel needs the pointer
     } else {
         engine::Time::SetTimeScale(s.savedTimeScale);
-        input.SetCursorLocked(s.savedCursorLock);
+        engine::Input::SetCursorLocked(s.savedCursorLock);
     }
     s.paused = paused;
 }

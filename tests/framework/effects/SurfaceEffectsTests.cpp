@@ -43,6 +43,21 @@ TEST(SurfaceTableTest, TheGamesTableGivesEveryBulletHitOnEverySurfaceASound) {
     EXPECT_EQ(t.Find(ImpactEvent::Rocket, Surface::Ice).decal, "Decal_Scorch");  // from "Default"
     EXPECT_EQ(t.SurfaceOfLayer(engine::Layers::NameToLayer("Enemy")), Surface::Flesh);
     EXPECT_EQ(t.SurfaceOfLayer(engine::Layers::NameToLayer("MapMod")), Surface::Stone);
+
+    // Every effect and decal it names is a template that loads cleanly.
+    engine::World world;
+    engine::Content::SetRoot(testsupport::ContentDir());
+    for (int e = 0; e < kImpactEventCount; ++e) {
+        for (int s = 0; s < kSurfaceCount; ++s) {
+            for (const std::string& name : {t.Find(ImpactEvent(e), Surface(s)).effect, t.Find(ImpactEvent(e), Surface(s)).decal}) {
+                if (name.empty()) continue;
+                SCOPED_TRACE(name);
+                EXPECT_NE(engine::Templates::Get(name), nullptr);
+            }
+        }
+    }
+    EXPECT_EQ(engine::Content::WarningCount(), before);
+    engine::Content::SetRoot("content");
     engine::Layers::Reset();
 }
 

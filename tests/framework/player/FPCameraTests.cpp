@@ -136,6 +136,7 @@ TEST_F(FPCameraTest, TouchLookSensitivityScalesTheTurnOfTheSameDrag) {
     input.MouseLookSmoothWeight = 0.0f;
     auto& look = player.AddComponent<TouchLook>();
     InputState& state = InputState::Get();
+    input.SetInputSource(&state);
     state.SetScreenSize(Vec2(960, 640));
 
     auto dragYaw = [&](Vec2 sensitivity) {

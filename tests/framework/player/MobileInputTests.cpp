@@ -24,6 +24,7 @@ protected:
         hub = &player.AddComponent<PlayerEventHub>();
         input = &player.AddComponent<MobileInput>();
         input->MouseLookSmoothWeight = 0.0f;
+        input->SetInputSource(&state());
         state().SetScreenSize(Vec2(1920, 1280));  // twice the design height
     }
     InputState& state() { return InputState::Get(); }

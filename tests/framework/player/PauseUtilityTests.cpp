@@ -2,7 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "framework/player/InputState.h"
+#include "engine/platform/Input.h"
 #include "framework/player/PauseUtility.h"
 #include "framework/timers/Timers.h"
 
@@ -14,7 +14,8 @@ using namespace framework;
 
 TEST(PauseUtilityTest, PauseSetsTimeScaleZeroAndResumeRestoresTheOneBefore) {
     engine::World world;
-    InputState::Get().SetCursorLocked(true);
+    engine::Input::Reset();
+    engine::Input::SetCursorLocked(true);
     engine::Time::SetTimeScale(0.5f);
     int fired = 0;
     Timers::Schedule(0.1f, [&] { ++fired; });
@@ -22,7 +23,7 @@ TEST(PauseUtilityTest, PauseSetsTimeScaleZeroAndResumeRestoresTheOneBefore) {
     PauseUtility::Pause(true);
     EXPECT_TRUE(PauseUtility::IsPaused());
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
-    EXPECT_FALSE(InputState::Get().cursorLocked());
+    EXPECT_FALSE(engine::Input::cursorLocked());
     world.StepFrames(120);
     EXPECT_EQ(fired, 0);
 
@@ -30,7 +31,7 @@ TEST(PauseUtilityTest, PauseSetsTimeScaleZeroAndResumeRestoresTheOneBefore) {
     PauseUtility::Pause(false);
     EXPECT_FALSE(PauseUtility::IsPaused());
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.5f);
-    EXPECT_TRUE(InputState::Get().cursorLocked());
+    EXPECT_TRUE(engine::Input::cursorLocked());
     world.StepFrames(30);
     EXPECT_EQ(fired, 1);
 
@@ -39,16 +40,7 @@ TEST(PauseUtilityTest, PauseSetsTimeScaleZeroAndResumeRestoresTheOneBefore) {
     PauseUtility::Pause(false);
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
     engine::Time::SetTimeScale(1.0f);
-}
-
-TEST(PauseUtilityTest, TheCursorListenerHearsTheRelease) {
-    engine::World world;
-    std::vector<bool> heard;
-    InputState::Get().cursorLockChanged.Subscribe([&](bool locked) { heard.push_back(locked); });
-    InputState::Get().SetCursorLocked(true);
-    PauseUtility::Pause(true);
-    PauseUtility::Pause(false);
-    EXPECT_EQ(heard, (std::vector<bool>{true, false, true}));
+    engine::Input::Reset();
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ protected:
         hub = &player.AddComponent<PlayerEventHub>();
         controller = &player.AddComponent<engine::CharacterController>();
         controller->SetRadius(0.4f);
-        player.AddComponent<MobileInput>();
+        player.AddComponent<MobileInput>().SetInputSource(&InputState::Get());
         body = &player.AddComponent<PlayerBody>();
         cameraObject.transform().SetParent(&player.transform());
         cameraObject.transform().SetLocalPosition(Vec3(0, 1.6f, 0));
