@@ -4,15 +4,20 @@
 #include "GameSceneFixture.h"
 
 #include "engine/core/Layers.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
 
+#include <cmath>
 #include <vector>
 
 namespace {
 
 using engine::GameObject;
 using contenttest::GameSceneTest;
+
+float Horizontal(const engine::Vec3& a, const engine::Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 class BattleSceneTest : public GameSceneTest, public ::testing::WithParamInterface<const char*> {};
 
@@ -61,6 +66,53 @@ TEST_P(BattleSceneTest, LoadsWithoutWarningsAndHoldsWhatTheBattleLooksUp) {
     ASSERT_TRUE(engine::Physics::Raycast(player->transform().position() + engine::Vec3(0, 1, 0), engine::vec3::down,
                                          floor, 2.0f, engine::LayerMask{1u << mapLayer}));
     EXPECT_NEAR(floor.point.y, player->transform().position().y, 0.1f);
+}
+
+TEST_P(BattleSceneTest, ThePlayerStandsOnTheFloorAtEverySpawnPoint) {
+    ASSERT_EQ(Load(GetParam()), 0);
+    GameObject* player = GameObject::FindWithTag("Player");
+    GameObject* spawns = GameObject::FindWithTag("PlayerBornPosRoot");
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(spawns, nullptr);
+    auto* body = player->GetComponent<engine::CharacterController>();
+    ASSERT_NE(body, nullptr);
+    for (const engine::Transform* spawn : spawns->transform().children()) {
+        SCOPED_TRACE(spawn->gameObject().name());
+        player->transform().SetPosition(spawn->position());
+        player->transform().SetRotation(spawn->rotation());
+        world.StepFrames(60);
+        const engine::Vec3 at = player->transform().position();
+        // Settled on the floor where it was put: neither fallen through nor pushed away.
+        EXPECT_TRUE(body->isGrounded());
+        EXPECT_NEAR(at.y, spawn->position().y, 0.15f);
+        EXPECT_NEAR(at.x, spawn->position().x, 0.05f);
+        EXPECT_NEAR(at.z, spawn->position().z, 0.05f);
+    }
+}
+
+TEST_P(BattleSceneTest, ASoldierWalksFromTheFirstCoverPointToTheFarthest) {
+    ASSERT_EQ(Load(GetParam()), 0);
+    GameObject* cover = GameObject::FindWithTag("CoverNode");
+    ASSERT_NE(cover, nullptr);
+    ASSERT_GE(cover->transform().childCount(), 2u);
+    const engine::Vec3 from = cover->transform().GetChild(0)->position();
+    engine::Vec3 to = from;
+    for (const engine::Transform* t : cover->transform().children()) {
+        if (Horizontal(t->position(), from) > Horizontal(to, from)) to = t->position();
+    }
+    ASSERT_GT(Horizontal(to, from), 30.0f);
+
+    GameObject& soldier = GameObject::Create("Enemy");
+    soldier.transform().SetPosition(from);
+    auto& agent = soldier.AddComponent<engine::NavMeshAgent>();
+    agent.speed = 6.0f;
+    world.StepFrames(1);  // the map's mesh is baked at the first step
+    ASSERT_TRUE(agent.isOnNavMesh());
+    ASSERT_TRUE(agent.SetDestination(to));
+    for (int second = 0; second < 60 && Horizontal(soldier.transform().position(), to) > 0.5f; ++second)
+        world.StepFrames(60);
+    EXPECT_LE(Horizontal(soldier.transform().position(), to), 0.5f)
+        << "stopped at " << soldier.transform().position().x << ", " << soldier.transform().position().z;
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, BattleSceneTest, ::testing::Values("Dust2", "IceWorld", "Awp"));
