@@ -5,6 +5,7 @@
 // EngineInputSource reads the engine's input (window events and what the bot injects);
 // InputState is a source that code writes to (tests).
 
+#include "engine/core/Fields.h"
 #include "engine/core/Math.h"
 
 #include <cstdint>
@@ -66,3 +67,11 @@ public:
 };
 
 }  // namespace framework
+
+/// On-screen controls by name in content ("Fire", "NextWeapon").
+template <>
+struct engine::EnumNames<framework::InputButton> {
+    static constexpr bool known = true;
+    static constexpr std::pair<const char*, int> values[] = {{"Fire", 0},       {"Reload", 1}, {"Jump", 2}, {"Crouch", 3},
+                                                             {"NextWeapon", 4}, {"Zoom", 5},   {"Run", 6}};
+};

@@ -8,13 +8,6 @@
 #include "engine/core/Fields.h"
 #include "framework/player/InputSource.h"
 
-template <>
-struct engine::EnumNames<framework::InputButton> {
-    static constexpr bool known = true;
-    static constexpr std::pair<const char*, int> values[] = {{"Fire", 0}, {"Reload", 1},     {"Jump", 2}, {"Crouch", 3},
-                                                             {"NextWeapon", 4}, {"Zoom", 5}, {"Run", 6}};
-};
-
 namespace framework {
 
 class TouchButton final : public engine::ui::PointerTarget {
