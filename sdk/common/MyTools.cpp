@@ -1,12 +1,33 @@
 #include "sdk/common/MyTools.h"
 
+#include "engine/core/Log.h"
+#include "engine/platform/WebRequest.h"
+#include "sdk/root/BuildConfig.h"
+
+#include <atomic>
 #include <cmath>
+#include <exception>
 
 namespace OrloSDK {
 
 engine::Sequence MyTools::DelayToDo(std::function<void()> action, float delaySeconds) {
     co_await engine::Wait(delaySeconds);
     if (action) action();
+}
+
+bool MyTools::CheckForInternetConnection() {
+    const BuildConfig& config = BuildConfig::Current();
+    if (config.probeAddress.empty()) {
+        static std::atomic<bool> warned{false};
+        if (!warned.exchange(true)) engine::log::Warn("no connectivity probe address is configured; reading as offline");
+        return false;
+    }
+    try {
+        return engine::WebRequest::ProbeBlocking(config.probeAddress, config.probeTimeout);
+    } catch (const std::exception& e) {
+        engine::log::Warn("connectivity probe failed: {}", e.what());
+        return false;
+    }
 }
 
 float MyTools::Round(float f) {

@@ -1,0 +1,27 @@
+#include "sdk/root/Host.h"
+
+#include <atomic>
+
+namespace OrloSDK {
+
+namespace {
+
+class NeutralHost final : public Host {
+public:
+    std::string RwdPlacementName() const override { return {}; }
+    bool HasAdsRemoved() const override { return false; }
+};
+
+const NeutralHost kNeutral;
+std::atomic<const Host*> g_host{nullptr};
+
+}  // namespace
+
+const Host& Host::Current() {
+    const Host* h = g_host.load();
+    return h ? *h : kNeutral;
+}
+
+void Host::Register(const Host* host) { g_host.store(host); }
+
+}  // namespace OrloSDK

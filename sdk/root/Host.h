@@ -1,0 +1,27 @@
+#pragma once
+// What the SDK needs to know about the app that hosts it. The SDK serves several apps and
+// includes none of their code; the app registers one Host at start-up, and the services read
+// the few game values they need through it.
+
+#include <string>
+
+namespace OrloSDK {
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    /// The name of the rewarded-video placement the game asked for last ("MenuGetCoins"), as
+    /// analytics sends it.
+    virtual std::string RwdPlacementName() const = 0;
+    /// True when the player has removed ads for good.
+    virtual bool HasAdsRemoved() const = 0;
+
+    /// The registered host; without one a neutral host (placement "", ads not removed).
+    static const Host& Current();
+    /// Registers the app's host (null goes back to the neutral one). The host must live as
+    /// long as it stays registered.
+    static void Register(const Host* host);
+};
+
+}  // namespace OrloSDK

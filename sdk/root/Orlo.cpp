@@ -1,0 +1,61 @@
+#include "sdk/root/Orlo.h"
+
+#include "engine/core/Assert.h"
+#include "engine/core/ComponentType.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Stores.h"
+#include "sdk/ads/Ads.h"
+#include "sdk/common/MyTools.h"
+#include "sdk/houseads/MyAds.h"
+#include "sdk/privacy/MyPrivacy.h"
+#include "sdk/removeads/MyRemoveAds.h"
+
+namespace OrloSDK {
+
+ORLO_REGISTER_COMPONENT(Orlo)
+
+namespace {
+constexpr int kTargetFrameRate = 60;
+constexpr const char* kShowPrivacyKey = "showPrivacy";
+}  // namespace
+
+Ads* Orlo::ads() { return Service(ads_); }
+MyAds* Orlo::myAds() { return Service(myAds_); }
+MyPrivacy* Orlo::myPrivacy() { return Service(myPrivacy_); }
+MyRemoveAds* Orlo::myRemoveAds() { return Service(myRemoveAds_); }
+
+bool Orlo::IsChinaVersion() {
+    const Orlo* root = Instance();
+    const Channel channel = root ? root->curChannel : BuildConfig::Current().channel;
+    return channel != Channel::GooglePlay && channel != Channel::WDiOS;
+}
+
+bool Orlo::IsInternetConnected() { return MyTools::CheckForInternetConnection(); }
+
+void Orlo::Awake() {
+    if (!instance_.Get()) {
+        instance_ = this;
+        engine::DontDestroyOnLoad(gameObject());
+    } else {
+        engine::Destroy(&gameObject());
+    }
+
+    engine::Time::SetTargetFrameRate(kTargetFrameRate);
+
+    if (IsChinaVersion() && engine::platform::Stores::Prefs().GetInt(kShowPrivacyKey, 0) == 0) {
+        MyPrivacy* privacy = myPrivacy();
+        if (!QX_ASSERT(privacy, "the services root needs a MyPrivacy beside it for the privacy gate")) {
+            engine::Time::SetTimeScale(1.0f);  // no panel to accept: never freeze the game
+            return;
+        }
+        privacy->ShowPrivacyUI();
+        engine::Time::SetTimeScale(0.0f);
+    } else {
+        engine::Time::SetTimeScale(1.0f);
+    }
+}
+
+void Orlo::OnDisable() { engine::log::Info("disable orlo"); }
+
+}  // namespace OrloSDK
