@@ -1,0 +1,152 @@
+#include "sdk/Services.h"
+
+#include "engine/content/Content.h"
+#include "engine/content/Templates.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/platform/AtomicFile.h"
+#include "sdk/backends/JsonLinesAnalytics.h"
+#include "sdk/backends/LocalRemoteConfig.h"
+#include "sdk/backends/TestAdNetwork.h"
+#include "sdk/common/Clients.h"
+#include "sdk/common/MainThreadDispatcher.h"
+#include "sdk/root/BuildConfig.h"
+#include "sdk/root/Orlo.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+
+namespace OrloSDK {
+
+namespace {
+
+Services* g_current = nullptr;
+
+constexpr const char* kAppTable = "config/orlo_apps.json";
+constexpr const char* kAdNetworkSettings = "config/adnetwork.json";
+constexpr const char* kServiceSettings = "config/services.json";
+constexpr const char* kRootTemplate = "Orlo";
+
+bool IsWebAddress(std::string_view a) { return a.rfind("http://", 0) == 0 || a.rfind("https://", 0) == 0; }
+
+// Remote configuration settings from content/config/services.json. A relative file address
+// there is a path inside the content folder.
+RemoteConfigSettings ReadRemoteConfigSettings() {
+    RemoteConfigSettings s;
+    const std::filesystem::path file = engine::Content::Path(kServiceSettings);
+    const auto text = engine::platform::AtomicFile::Read(file, 64 * 1024);
+    if (!text) {
+        engine::log::Warn("{}: cannot be read; remote configuration has no address", file.string());
+        return s;
+    }
+    const nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
+    const auto rc = j.is_object() ? j.find("remoteConfig") : j.end();
+    if (j.is_discarded() || !j.is_object() || rc == j.end() || !rc->is_object()) {
+        engine::log::Warn("{}: no \"remoteConfig\" object; remote configuration has no address", file.string());
+        return s;
+    }
+    auto number = [&](const char* key, double lo, double hi) -> std::optional<double> {
+        const auto it = rc->find(key);
+        if (it == rc->end()) return std::nullopt;
+        if (!it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() < lo || it->get<double>() > hi) {
+            engine::log::Warn("{}: remoteConfig.{} must be a number from {} to {}; default used", file.string(), key, lo, hi);
+            return std::nullopt;
+        }
+        return it->get<double>();
+    };
+    if (const auto it = rc->find("address"); it != rc->end()) {
+        if (it->is_string()) {
+            s.address = it->get<std::string>();
+            if (!s.address.empty() && !IsWebAddress(s.address) && s.address.rfind("file://", 0) != 0 &&
+                std::filesystem::path(s.address).is_relative()) {
+                s.address = engine::Content::Path(s.address).string();
+            }
+        } else {
+            engine::log::Warn("{}: remoteConfig.address must be a text", file.string());
+        }
+    }
+    if (auto v = number("maxFetchesPerWindow", 1, 1000)) s.maxFetchesPerWindow = static_cast<int>(*v);
+    if (auto v = number("throttleWindowSeconds", 1, 30 * 24 * 3600)) s.throttleWindow = std::chrono::seconds(static_cast<long long>(*v));
+    if (auto v = number("maxBytes", 1024, 1 << 20)) s.maxBytes = static_cast<size_t>(*v);
+    if (auto v = number("fetchTimeoutSeconds", 1, 120)) s.fetchTimeout = std::chrono::milliseconds(static_cast<long long>(*v * 1000));
+    return s;
+}
+
+}  // namespace
+
+Services::Services(const SdkOptions& options) : options_(options) {
+    QX_ASSERT(g_current == nullptr, "only one Services may run at a time");
+    QX_ASSERT(engine::World::HasCurrent(), "make the World before the SDK's Services");
+
+    BuildConfig config = BuildConfig::LoadFile(engine::Content::Path(kAppTable));
+    config.appId = options.appId;
+    if (const auto channel = ParseChannel(options.channel)) {
+        config.channel = *channel;
+    } else {
+        engine::log::Warn("unknown channel '{}'; GooglePlay used", options.channel);
+        config.channel = Channel::GooglePlay;
+    }
+    if (!config.FindApp(config.appId)) {
+        engine::log::Warn("application id '{}' is not in the app table: no store page, share text or ad ids", config.appId);
+    }
+    BuildConfig::Install(std::move(config));
+
+    dispatcher_ = std::make_shared<MainThreadDispatcher>();
+    MainThreadDispatcher::Install(dispatcher_);
+
+    const std::filesystem::path adsFile =
+        options.adsFile.empty() ? engine::Content::Path(kAdNetworkSettings) : std::filesystem::path(options.adsFile);
+    adNetwork_ = TestAdNetwork::Create(TestAdNetworkConfig::LoadFile(adsFile), dispatcher_, options.seed);
+
+    analytics_ = std::make_shared<JsonLinesAnalytics>(options.dataFolder);
+
+    RemoteConfigSettings remote = ReadRemoteConfigSettings();
+    if (!options.remoteConfig.empty()) remote.address = options.remoteConfig;
+    remoteConfig_ = std::make_shared<LocalRemoteConfig>(options.dataFolder, remote);
+
+    Clients::Install(ClientSet{adNetwork_->FirstClient(), adNetwork_->SecondClient(), analytics_, remoteConfig_});
+
+    if (engine::World::HasCurrent()) {
+        hookId_ = engine::World::Current().AddHook(engine::FramePhase::Input, [this] { Pump(); });
+        hooked_ = true;
+    }
+    g_current = this;
+}
+
+Services::~Services() {
+    if (hooked_ && engine::World::HasCurrent()) engine::World::Current().RemoveHook(hookId_);
+    Clients::Install({});
+    // The backends finish their background work before the dispatcher they post to goes.
+    remoteConfig_.reset();
+    adNetwork_.reset();
+    analytics_.reset();
+    MainThreadDispatcher::Install(nullptr);
+    if (g_current == this) g_current = nullptr;
+}
+
+Services* Services::Current() { return g_current; }
+
+void Services::Pump() {
+    adNetwork_->Tick();
+    remoteConfig_->Tick();
+    // Wait for the work already handed out, so that its results land in this frame whatever
+    // the machine's speed: the same inputs give the same frames.
+    adNetwork_->WaitIdle();
+    remoteConfig_->WaitIdle();
+    dispatcher_->Drain();
+}
+
+Orlo* Services::EnsureRoot() {
+    if (Orlo* root = Orlo::Instance()) return root;
+    const engine::GameObject* prefab = engine::Templates::Get(kRootTemplate);
+    if (!prefab) {
+        engine::log::Error("the services root template '{}' is missing", kRootTemplate);
+        return nullptr;
+    }
+    engine::Instantiate(*prefab);
+    return Orlo::Instance();
+}
+
+}  // namespace OrloSDK

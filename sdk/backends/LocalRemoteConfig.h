@@ -1,0 +1,106 @@
+#pragma once
+// The remote-configuration backend. In-app defaults, a fetch of the server's values from an
+// address (a local file or an http/https address), activation of the fetched values, and the
+// active values kept in the data folder so that the next launch starts with them. Fetches are
+// throttled: at most maxFetchesPerWindow per throttleWindow, counted across launches.
+//
+// The server's file is a JSON object of keys and values (texts, numbers, booleans), optionally
+// wrapped as {"entries": {...}}. Work that reads files runs on a background thread; an http
+// fetch runs on the frame loop's web requests. Completions are called from the background
+// thread; the caller moves to the main thread itself.
+
+#include "sdk/common/WorkerThread.h"
+#include "sdk/remoteconfig/RemoteConfigClient.h"
+
+#include <chrono>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace engine {
+class WebRequest;
+}
+
+namespace OrloSDK {
+
+struct RemoteConfigSettings {
+    /// Where the server's values are fetched from: a file path, a file:// address, or an
+    /// http/https address. "" fails every fetch.
+    std::string address;
+    /// Fetches allowed per throttle window. [Limit: 1 .. 1000]
+    int maxFetchesPerWindow = 5;
+    /// Length of the throttle window. [Limit: >= 1 s]
+    std::chrono::seconds throttleWindow{3600};
+    /// Largest server file accepted, bytes. [Limit: 1 KiB .. 1 MiB]
+    size_t maxBytes = 64 * 1024;
+    /// Time an http fetch may take. [Limit: 1 s .. 120 s]
+    std::chrono::milliseconds fetchTimeout{15000};
+};
+
+class LocalRemoteConfig final : public RemoteConfigClient {
+public:
+    /// Name of the state file inside the data folder.
+    static constexpr const char* kFileName = "remoteconfig.json";
+    /// Keys accepted from one fetch. [Limit: > 0]
+    static constexpr size_t kMaxKeys = 500;
+    /// Longest key and value accepted, bytes.
+    static constexpr size_t kMaxKeyBytes = 256;
+    static constexpr size_t kMaxValueBytes = 8192;
+
+    /// Reads the state kept in `dataFolder` (empty: nothing is kept between launches).
+    LocalRemoteConfig(std::filesystem::path dataFolder, RemoteConfigSettings settings);
+    ~LocalRemoteConfig() override;
+
+    void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> continuation) override;
+    void SetDefaultsAsync(std::map<std::string, DefaultValue> defaults, std::function<void(TaskOutcome)> done) override;
+    void FetchAsync(std::chrono::seconds cacheExpiration, std::function<void(TaskOutcome)> done) override;
+    void ActivateAsync(std::function<void(TaskOutcome, bool changed)> done) override;
+    ConfigValue GetValue(std::string_view key) const override;
+    ConfigInfo Info() const override;
+
+    /// Main thread, once per frame: finishes an http fetch that ended and starts a pending
+    /// activation.
+    void Tick();
+    /// Blocks until the background work posted so far has finished.
+    void WaitIdle() { worker_.WaitIdle(); }
+
+    /// Parses a server file into key/value texts; nothing (logged) when it is unusable.
+    static std::optional<std::map<std::string, std::string>> ParseValues(std::string_view text,
+                                                                         std::string_view source);
+    const std::filesystem::path& stateFile() const { return stateFile_; }
+
+private:
+    using TimePoint = std::chrono::system_clock::time_point;
+
+    void LoadState();
+    void SaveStateLocked() const;
+    void FinishFetch(std::optional<std::map<std::string, std::string>> values, TaskOutcome outcome,
+                     std::function<void(TaskOutcome)> done);
+
+    std::filesystem::path dataFolder_;
+    std::filesystem::path stateFile_;
+    RemoteConfigSettings settings_;
+
+    mutable std::mutex mutex_;
+    std::map<std::string, std::string> defaults_;
+    std::map<std::string, std::string> active_;
+    std::optional<std::map<std::string, std::string>> fetched_;
+    TimePoint fetchedAt_{};
+    ConfigInfo info_;
+    std::deque<TimePoint> fetchTimes_;
+    bool fetching_ = false;
+
+    // Main thread only.
+    std::unique_ptr<engine::WebRequest> request_;
+    std::function<void(TaskOutcome)> requestDone_;
+    std::function<void(TaskOutcome, bool)> pendingActivation_;
+
+    WorkerThread worker_{"remote config"};
+};
+
+}  // namespace OrloSDK
