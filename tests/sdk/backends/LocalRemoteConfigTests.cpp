@@ -1,0 +1,258 @@
+// The remote-configuration backend on its own: defaults, fetch, activation that the next read
+// (and the next launch) sees, throttling across launches, bad files, and fetching over http.
+
+#include "engine/core/World.h"
+#include "engine/platform/FakeClock.h"
+#include "sdk/backends/LocalRemoteConfig.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
+#include <thread>
+
+namespace {
+
+using namespace OrloSDK;
+using namespace std::chrono_literals;
+
+class LocalRemoteConfigTest : public ::testing::Test {
+protected:
+    LocalRemoteConfigTest() : clock(std::chrono::system_clock::time_point(std::chrono::hours(24 * 20000))), scoped(clock) {}
+
+    std::string Server(const std::string& text) {
+        const auto path = dir.Path() / "server.json";
+        std::ofstream(path) << text;
+        return path.string();
+    }
+    std::unique_ptr<LocalRemoteConfig> Make(const std::string& address, int maxFetches = 5) {
+        RemoteConfigSettings s;
+        s.address = address;
+        s.maxFetchesPerWindow = maxFetches;
+        return std::make_unique<LocalRemoteConfig>(dir.Path() / "data", s);
+    }
+    static TaskOutcome Fetch(LocalRemoteConfig& rc) {
+        TaskOutcome outcome = TaskOutcome::Canceled;
+        rc.FetchAsync(0s, [&](TaskOutcome o) { outcome = o; });
+        rc.WaitIdle();
+        return outcome;
+    }
+    static void Activate(LocalRemoteConfig& rc) {
+        rc.ActivateAsync({});
+        rc.Tick();
+        rc.WaitIdle();
+    }
+    static void Defaults(LocalRemoteConfig& rc) {
+        rc.SetDefaultsAsync({{"adsRate", int64_t{120}}, {"usePriceLayer", true}, {"url", std::string("x")}}, {});
+        rc.WaitIdle();
+    }
+
+    testsupport::TempDir dir;
+    engine::platform::FakeClock clock;
+    engine::platform::ScopedClock scoped;
+};
+
+TEST_F(LocalRemoteConfigTest, ReadsSeeDefaultsUntilAFetchedValueIsActivatedAndTheNextLaunchKeepsIt) {
+    auto rc = Make(Server(R"({"adsRate": 90, "usePriceLayer": false, "extra": "on"})"));
+    Defaults(*rc);
+    EXPECT_EQ(rc->GetValue("adsRate").LongValue(), 120);
+    EXPECT_EQ(rc->GetValue("adsRate").source(), ValueSource::Default);
+    EXPECT_EQ(rc->GetValue("missing").LongValue(), 0);
+    EXPECT_EQ(rc->GetValue("missing").BooleanValue(), false);
+    EXPECT_EQ(rc->GetValue("missing").StringValue(), "");
+
+    EXPECT_EQ(Fetch(*rc), TaskOutcome::Completed);
+    EXPECT_EQ(rc->Info().lastFetchStatus, LastFetchStatus::Success);
+    EXPECT_EQ(rc->Info().fetchTime, clock.Now());
+    EXPECT_EQ(rc->GetValue("adsRate").LongValue(), 120) << "fetched, not yet active";
+
+    bool changed = false;
+    rc->ActivateAsync([&](TaskOutcome, bool c) { changed = c; });
+    rc->WaitIdle();
+    EXPECT_EQ(rc->GetValue("adsRate").LongValue(), 120) << "activation starts with the next frame";
+    rc->Tick();
+    rc->WaitIdle();
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(rc->GetValue("adsRate").LongValue(), 90);
+    EXPECT_EQ(rc->GetValue("usePriceLayer").BooleanValue(), false);
+    EXPECT_EQ(rc->GetValue("adsRate").source(), ValueSource::Remote);
+
+    rc.reset();
+    auto next = Make(Server("{}"));
+    EXPECT_EQ(next->GetValue("adsRate").LongValue(), 90) << "the next launch starts with the activated values";
+    EXPECT_EQ(next->GetValue("extra").StringValue(), "on");
+}
+
+TEST_F(LocalRemoteConfigTest, FetchesAreThrottledPerWindowAcrossLaunches) {
+    auto rc = Make(Server("{}"), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Fetch(*rc), TaskOutcome::Completed) << i;
+        clock.Advance(1min);
+    }
+    const auto firstFetch = clock.Now() - 3min;
+    EXPECT_EQ(Fetch(*rc), TaskOutcome::Faulted);
+    EXPECT_EQ(rc->Info().lastFetchStatus, LastFetchStatus::Failure);
+    EXPECT_EQ(rc->Info().lastFetchFailureReason, FetchFailureReason::Throttled);
+    EXPECT_EQ(rc->Info().throttledEndTime, firstFetch + 1h);
+
+    rc.reset();
+    auto again = Make(Server("{}"), 3);
+    EXPECT_EQ(Fetch(*again), TaskOutcome::Faulted) << "a restart does not reset the count";
+    clock.Advance(57min);
+    EXPECT_EQ(Fetch(*again), TaskOutcome::Completed) << "the first fetch left the window";
+}
+
+TEST_F(LocalRemoteConfigTest, AnUnusableServerFileFailsTheFetchAndLeavesTheValues) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"not json", "not JSON"}, {"[1,2,3]", "a list"}, {"", "empty"}};
+    for (const auto& [text, what] : cases) {
+        SCOPED_TRACE(what);
+        auto rc = Make(Server(text), 100);
+        Defaults(*rc);
+        EXPECT_EQ(Fetch(*rc), TaskOutcome::Faulted);
+        EXPECT_EQ(rc->Info().lastFetchFailureReason, FetchFailureReason::Error);
+        Activate(*rc);
+        EXPECT_EQ(rc->GetValue("adsRate").LongValue(), 120);
+    }
+    auto missing = Make((dir.Path() / "nowhere.json").string(), 100);
+    EXPECT_EQ(Fetch(*missing), TaskOutcome::Faulted);
+    auto none = Make("", 100);
+    EXPECT_EQ(Fetch(*none), TaskOutcome::Faulted);
+}
+
+TEST_F(LocalRemoteConfigTest, ServerValuesMayBeWrappedAndOnlyPlainValuesAreTaken) {
+    auto parsed = LocalRemoteConfig::ParseValues(R"({"entries": {"a": "1", "b": 2.5, "c": true, "d": [1], "e": {"x": 1}}})", "test");
+    ASSERT_TRUE(parsed.has_value());
+    EXPECT_EQ(parsed->at("a"), "1");
+    EXPECT_EQ(parsed->at("b"), "2.5");
+    EXPECT_EQ(parsed->at("c"), "true");
+    EXPECT_EQ(parsed->count("d"), 0u);
+    EXPECT_EQ(parsed->count("e"), 0u);
+}
+
+TEST_F(LocalRemoteConfigTest, ValuesConvertLikeTheSdksOwnConversions) {
+    struct Case {
+        const char* text;
+        std::optional<int64_t> asLong;
+        std::optional<bool> asBool;
+    };
+    const Case cases[] = {
+        {"90", 90, std::nullopt}, {"-5", -5, std::nullopt}, {"+7", 7, std::nullopt},
+        {"4294967296", 4294967296LL, std::nullopt}, {"1", 1, true}, {"0", 0, false},
+        {"true", std::nullopt, true}, {"FALSE", std::nullopt, false}, {"on", std::nullopt, true},
+        {"12abc", std::nullopt, std::nullopt}, {"9.5", std::nullopt, std::nullopt}, {"", std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const ConfigValue v(c.text, ValueSource::Remote);
+        EXPECT_EQ(v.LongValue(), c.asLong);
+        EXPECT_EQ(v.BooleanValue(), c.asBool);
+    }
+}
+
+TEST_F(LocalRemoteConfigTest, ADamagedStateFileIsSetAsideAndTheDefaultsServe) {
+    std::filesystem::create_directories(dir.Path() / "data");
+    std::ofstream(dir.Path() / "data" / LocalRemoteConfig::kFileName) << "{ broken";
+    auto rc = Make(Server("{}"));
+    Defaults(*rc);
+    EXPECT_EQ(rc->GetValue("adsRate").LongValue(), 120);
+    bool asideFound = false;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path() / "data")) {
+        asideFound |= e.path().filename().string().find(".corrupt-") != std::string::npos;
+    }
+    EXPECT_TRUE(asideFound);
+}
+
+TEST_F(LocalRemoteConfigTest, TheDependencyCheckRunsInTheBackgroundAndNeedsAWritableDataFolder) {
+    auto rc = Make(Server("{}"));
+    std::thread::id ranOn;
+    DependencyStatus status = DependencyStatus::UnavailableOther;
+    rc->CheckAndFixDependenciesAsync([&](DependencyStatus s) {
+        ranOn = std::this_thread::get_id();
+        status = s;
+    });
+    rc->WaitIdle();
+    EXPECT_EQ(status, DependencyStatus::Available);
+    EXPECT_NE(ranOn, std::this_thread::get_id());
+    EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "data")) << "the check makes the folder";
+
+    std::ofstream(dir.Path() / "blocked") << "a file where the folder should be";
+    LocalRemoteConfig blocked(dir.Path() / "blocked", RemoteConfigSettings{});
+    blocked.CheckAndFixDependenciesAsync([&](DependencyStatus s) { status = s; });
+    blocked.WaitIdle();
+    EXPECT_EQ(status, DependencyStatus::UnavailablePermission);
+}
+
+// A loopback server that answers every request with one JSON body.
+class OneBodyServer {
+public:
+    explicit OneBodyServer(std::string body) : body_(std::move(body)) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = 0;
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        ::listen(fd_, 4);
+        socklen_t len = sizeof addr;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+        thread_ = std::thread([this] { Serve(); });
+    }
+    ~OneBodyServer() {
+        stop_ = true;
+        ::shutdown(fd_, SHUT_RDWR);
+        ::close(fd_);
+        thread_.join();
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/config.json"; }
+
+private:
+    void Serve() {
+        while (!stop_) {
+            const int c = ::accept(fd_, nullptr, nullptr);
+            if (c < 0) return;
+            std::string request;
+            char buf[1024];
+            while (request.find("\r\n\r\n") == std::string::npos) {
+                const ssize_t n = ::recv(c, buf, sizeof buf, 0);
+                if (n <= 0) break;
+                request.append(buf, static_cast<size_t>(n));
+            }
+            const std::string reply = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                                      std::to_string(body_.size()) + "\r\nConnection: close\r\n\r\n" + body_;
+            ::send(c, reply.data(), reply.size(), MSG_NOSIGNAL);
+            ::close(c);
+        }
+    }
+    std::string body_;
+    int fd_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+TEST_F(LocalRemoteConfigTest, AnHttpAddressIsFetchedThroughTheFrameLoopsWebRequests) {
+    engine::World world;
+    OneBodyServer server(R"({"adsRate": 75})");
+    auto rc = Make(server.Url());
+    std::atomic<int> outcome{-1};
+    rc->FetchAsync(0s, [&](TaskOutcome o) { outcome = static_cast<int>(o); });
+    EXPECT_EQ(rc->Info().lastFetchStatus, LastFetchStatus::Pending);
+    for (int frame = 0; frame < 200000 && outcome < 0; ++frame) {
+        world.Step(1.0f / 60.0f);
+        rc->Tick();
+        rc->WaitIdle();
+    }
+    ASSERT_EQ(outcome, static_cast<int>(TaskOutcome::Completed));
+    Activate(*rc);
+    EXPECT_EQ(rc->GetValue("adsRate").LongValue(), 75);
+}
+
+}  // namespace
