@@ -79,7 +79,10 @@ void Renderer::Detach(World& world) {
 void Renderer::DrawCameras(Vec2 size) {
     auto& g = gl();
     cameras_ = RenderRegistry::Get().cameras.items();
-    std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // Few cameras: an insertion sort keeps equal depths in order and needs no buffer.
+    for (size_t i = 1; i < cameras_.size(); ++i) {
+        for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j) std::swap(cameras_[j], cameras_[j - 1]);
+    }
     const RenderEnvironment env = RenderSettings::Current();
     g.Enable(glc::kScissorTest);
     for (Camera* cam : cameras_) {

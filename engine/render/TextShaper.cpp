@@ -122,6 +122,8 @@ bool IsCjk(char32_t c) {
            (c >= 0x3000 && c <= 0x303F);
 }
 
+bool IsThai(char32_t c) { return c >= 0x0E00 && c <= 0x0E7F; }
+
 /// Punctuation that must not start a line.
 bool NoBreakBefore(char32_t c) {
     switch (c) {
@@ -342,7 +344,17 @@ void TextShaper::Shape(std::string_view utf8, const ShapeOptions& opts, ShapedTe
                     lines.emplace_back(lineStart, n);
                     break;
                 }
-                uint32_t cut = lastBreak > lineStart ? lastBreak : (lastCluster > lineStart ? lastCluster : i);
+                // A word wider than the line stays whole (it overflows); only scripts written
+                // without spaces (Thai) break between letters when nothing else is left.
+                uint32_t cut = lastBreak > lineStart ? lastBreak : 0;
+                if (cut == 0) {
+                    if (lastCluster > lineStart && IsThai(c.text[lastCluster])) {
+                        cut = lastCluster;
+                    } else {
+                        cut = i;
+                        while (cut < n && !IsSpace(c.text[cut])) ++cut;
+                    }
+                }
                 lines.emplace_back(lineStart, cut);
                 lineStart = cut;
                 while (lineStart < n && IsSpace(c.text[lineStart])) ++lineStart;

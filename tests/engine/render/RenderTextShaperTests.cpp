@@ -170,6 +170,17 @@ TEST_F(RenderTextShaper, LongTextWrapsAtSpacesWithinTheWidth) {
     EXPECT_GT(t.height, float(t.lines.size() - 1) * TextShaper::kLineHeight * 32.0f);
 }
 
+TEST_F(RenderTextShaper, AWordWiderThanTheLineStaysWhole) {
+    const ShapedText t = Shape("RELOADING NOW", "English", 60.0f);
+    ASSERT_EQ(t.lines.size(), 2u);
+    EXPECT_GT(t.lines[0].width, 60.0f) << "the long word overflows instead of breaking";
+    EXPECT_EQ(t.lines[0].glyphCount, 9u);
+    // Thai has no spaces between words: a long run breaks between letters.
+    const ShapedText thai = Shape("ผ่านด่านแล้วยินดีด้วย", "Thai", 80.0f);
+    EXPECT_GT(thai.lines.size(), 1u);
+    for (const ShapedLine& line : thai.lines) EXPECT_LE(line.width, 81.0f);
+}
+
 TEST_F(RenderTextShaper, ChineseWrapsBetweenCharactersButNotBeforePunctuation) {
     const ShapedText t = Shape("消灭所有敌人，在时间结束之前通过关卡。", "ChineseSimplified", 150.0f);
     ASSERT_GT(t.lines.size(), 1u);

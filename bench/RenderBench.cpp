@@ -1,0 +1,195 @@
+// Drawing cost on this machine's renderer (Mesa's software rasteriser offscreen): a scene of
+// 2000 textured boxes under a sun with fog, a few effects and a HUD, at 1280 x 720. Reports
+// the median and 99th percentile of the frame time (world step, drawing, and the wait for
+// the frame to finish) and heap allocations per frame.
+
+#include "Figures.h"
+
+#include "engine/content/Content.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlApi.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+namespace {
+std::atomic<uint64_t> g_allocs{0};
+}
+
+void* operator new(size_t n) {
+    ++g_allocs;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace engine;
+
+constexpr int kBoxes = 2000;
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+
+struct Rig {
+    std::unique_ptr<render::Window> window;
+    std::unique_ptr<render::Renderer> renderer;
+};
+
+Rig& TheRig() {
+    static Rig rig = [] {
+        Rig r;
+        if (const char* dir = std::getenv("ORLO_CONTENT_DIR")) Content::SetRoot(dir);
+        else Content::SetRoot("content");
+        Layers::Load(Content::Path("config/layers.json"));
+        render::WindowOptions o;
+        o.width = kWidth;
+        o.height = kHeight;
+        o.offscreen = true;
+        r.window = render::Window::Create(o);
+        if (r.window) r.renderer = render::Renderer::Create(*r.window);
+        return r;
+    }();
+    return rig;
+}
+
+void Populate() {
+    GameObject& cam = GameObject::Create("Main Camera");
+    cam.SetTag("MainCamera");
+    cam.transform().SetPosition({0, 6, -12});
+    cam.transform().LookAt({0, 0, 30});
+    cam.AddComponent<Camera>().farClipPlane = 400;
+    GameObject& sun = GameObject::Create("Sun");
+    sun.transform().SetForward({0.4f, -1.0f, 0.5f});
+    sun.AddComponent<Light>();
+    RenderSettings& env = GameObject::Create("Environment").AddComponent<RenderSettings>();
+    env.fog = true;
+    env.fogStartDistance = 20;
+    env.fogEndDistance = 160;
+
+    const char* textures[] = {"sand", "brick", "stone", "metal", "wood", "crate", "concrete", "camouflage"};
+    // A 50 x 40 field of crates and walls, most of it in view (as a map from its middle).
+    for (int i = 0; i < kBoxes; ++i) {
+        const int x = i % 50, z = i / 50;
+        GameObject& go = GameObject::Create("Box");
+        go.transform().SetPosition({float(x - 25) * 2.2f, 0.6f + float((x * 7 + z * 3) % 5) * 0.3f, float(z) * 2.5f});
+        go.transform().SetEulerAngles({0, float((x * 13 + z * 29) % 90), 0});
+        MeshRenderer& r = go.AddComponent<MeshRenderer>();
+        r.size = {1.2f + float(x % 3) * 0.4f, 1.2f + float(z % 4) * 0.5f, 1.2f};
+        r.material.texture = textures[size_t(i) % std::size(textures)];
+    }
+    for (int i = 0; i < 4; ++i) {
+        GameObject& fx = GameObject::Create("Smoke");
+        fx.transform().SetPosition({float(i * 6 - 9), 1, 12});
+        ParticleSystem& ps = fx.AddComponent<ParticleSystem>();
+        ps.loop = true;
+        ps.emissionRate = 40;
+        ps.startLifetime = {1.5f, 2.5f};
+        ps.startSize = {0.6f, 1.2f};
+        ps.sprite = "smoke";
+        ps.startColor = Color(0.6f, 0.6f, 0.6f, 0.6f);
+        ps.Play();  // again, with these fields (it played its defaults when added)
+    }
+    // A HUD: a few panels and labels.
+    ui::RectTransform& root = ui::RectTransform::CreateObject("GameUi");
+    root.gameObject().AddComponent<ui::Canvas>();
+    for (int i = 0; i < 8; ++i) {
+        ui::RectTransform& rt = ui::RectTransform::CreateObject("Button", &root.transform(), Vec2(1, 0), Vec2(1, 0),
+                                                                Vec2(1, 0), Vec2(-40 - 100 * (i % 4), 40 + 100 * (i / 4)), Vec2(88, 88));
+        ui::Image& img = rt.gameObject().AddComponent<ui::Image>();
+        img.sprite = "button";
+        img.type = ui::ImageType::Sliced;
+        ui::RectTransform& label = ui::RectTransform::CreateObject("Label", &rt.transform(), Vec2(0), Vec2(1), Vec2(0.5f),
+                                                                   Vec2(0), Vec2(0));
+        ui::Text& t = label.gameObject().AddComponent<ui::Text>();
+        t.SetText(i % 2 ? "RELOAD" : "30/90");
+        t.color = Color(0.1f, 0.1f, 0.1f, 1);
+        t.alignment = ui::TextAnchor::MiddleCenter;
+    }
+}
+
+void BM_RenderFrameBoxes(benchmark::State& state) {
+    Rig& rig = TheRig();
+    if (!rig.renderer) {
+        state.SkipWithError("no OpenGL context");
+        return;
+    }
+    World world({.seed = 1, .headless = false});
+    ui::Reset();
+    Populate();
+    rig.renderer->Attach(world);
+    world.StepFrames(30);
+    for (auto _ : state) {
+        world.Step(1.0f / 60.0f);
+        render::gl().Finish();
+    }
+    rig.renderer->Detach(world);
+    state.counters["boxes"] = kBoxes;
+}
+BENCHMARK(BM_RenderFrameBoxes)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void MeasureFigures() {
+    Rig& rig = TheRig();
+    if (!rig.renderer) {
+        std::fprintf(stderr, "RenderBench: no OpenGL context; no figures\n");
+        return;
+    }
+    World world({.seed = 1, .headless = false});
+    ui::Reset();
+    Populate();
+    rig.renderer->Attach(world);
+    world.StepFrames(60);
+    constexpr int kFrames = 300;
+    std::vector<double> ms;
+    ms.reserve(kFrames);
+    const uint64_t before = g_allocs.load();
+    for (int i = 0; i < kFrames; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        world.Step(1.0f / 60.0f);
+        render::gl().Finish();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    const uint64_t allocs = g_allocs.load() - before;
+    const render::FrameStats& stats = rig.renderer->stats();
+    rig.renderer->Detach(world);
+    std::sort(ms.begin(), ms.end());
+    bench::ReportFigure("render_frame_ms_median_boxes", ms[ms.size() / 2], "ms");
+    bench::ReportFigure("render_frame_ms_p99_boxes", ms[(ms.size() * 99) / 100], "ms");
+    bench::ReportFigure("render_allocs_per_frame_boxes", double(allocs) / kFrames, "allocs");
+    std::fprintf(stderr, "RenderBench: %d meshes drawn, %d culled, %d draw calls, %d particles per frame\n",
+                 stats.instances, stats.culled, stats.drawCalls, stats.particles);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    MeasureFigures();
+    TheRig().renderer.reset();
+    TheRig().window.reset();
+    return 0;
+}
