@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -69,10 +70,24 @@ JsonLinesAnalytics::JsonLinesAnalytics(std::filesystem::path dataFolder) {
 
 void JsonLinesAnalytics::SetAnalyticsCollectionEnabled(bool enabled) {
     std::lock_guard<std::mutex> guard(mutex_);
+    const bool starting = enabled && !enabled_;
     enabled_ = enabled;
-    if (!enabled_) return;
+    if (!starting) return;
+    if (!sessionStarted_) {
+        std::error_code ec;
+        if (!file_.empty() && !std::filesystem::exists(file_, ec)) Write(Automatic("first_open"));
+        Write(Automatic("session_start"));
+        sessionStarted_ = true;
+    }
     for (const Record& r : waiting_) Write(r);
     waiting_.clear();
+}
+
+JsonLinesAnalytics::Record JsonLinesAnalytics::Automatic(std::string_view name) const {
+    Record r;
+    r.name = std::string(name);
+    r.time = engine::platform::CurrentClock().Now();
+    return r;
 }
 
 void JsonLinesAnalytics::SetUserProperty(std::string_view name, std::string_view value) {
@@ -103,13 +118,15 @@ void JsonLinesAnalytics::LogEvent(std::string_view name, const std::vector<Analy
         if (waiting_.size() < kMaxWaiting) waiting_.push_back(std::move(record));
         return;
     }
+    if (record.time - lastEvent_ > sessionTimeout_) Write(Automatic("session_start"));
     Write(record);
 }
 
 void JsonLinesAnalytics::Write(const Record& record) {
+    lastEvent_ = std::max(lastEvent_, record.time);
     if (recorded_.size() >= kMaxKeptInMemory) recorded_.erase(recorded_.begin());
     recorded_.push_back(record);
-    if (file_.empty() || fileBroken_) return;
+    if (file_.empty()) return;
 
     nlohmann::ordered_json line;
     line["time"] = IsoTime(record.time);
@@ -125,17 +142,20 @@ void JsonLinesAnalytics::Write(const Record& record) {
 void JsonLinesAnalytics::AppendLine(const std::string& line) {
     // One write per line in append mode: earlier lines are never touched, and a crash can at
     // worst leave the last line torn, which the next launch closes with a line feed.
+    std::error_code ec;
+    std::filesystem::create_directories(file_.parent_path(), ec);
     const int fd = ::open(file_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    // A failure is reported once; later events try again (the folder may come back).
     if (fd < 0) {
-        engine::log::Warn("analytics: cannot open {}: {}; events stay in memory", file_.string(), std::strerror(errno));
+        if (!fileBroken_) engine::log::Warn("analytics: cannot open {}: {}; events stay in memory", file_.string(), std::strerror(errno));
         fileBroken_ = true;
         return;
     }
     const bool ok = (EndsCleanly(fd) || WriteAll(fd, "\n")) && WriteAll(fd, line);
-    if (!ok) {
+    if (!ok && !fileBroken_) {
         engine::log::Warn("analytics: cannot write {}: {}; events stay in memory", file_.string(), std::strerror(errno));
-        fileBroken_ = true;
     }
+    fileBroken_ = !ok;
     ::close(fd);
 }
 

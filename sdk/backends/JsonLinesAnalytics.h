@@ -2,7 +2,9 @@
 // The analytics backend: every event is appended as one JSON line to a file in the data
 // folder, and kept in memory for tests. Nothing is recorded until collection is switched on;
 // events logged before that wait in memory (at most kMaxWaiting of them) and are written once
-// it is. Safe to call from any thread.
+// it is. Like an analytics SDK it records two events of its own: "first_open" on the first
+// launch of an install (no lines file yet) and "session_start" when collection starts and
+// after a quiet spell longer than the session timeout. Safe to call from any thread.
 //
 //   {"time":"2026-12-22T20:45:51.123Z","event":"my_ad_reward",
 //    "params":{"my_ad_source":"admob","my_ad_placement":"MenuGetCoins"}}
@@ -56,12 +58,15 @@ public:
 
 private:
     void Write(const Record& record);
+    Record Automatic(std::string_view name) const;
     void AppendLine(const std::string& line);
 
     mutable std::mutex mutex_;
     std::filesystem::path file_;
     bool enabled_ = false;
     bool fileBroken_ = false;
+    bool sessionStarted_ = false;
+    std::chrono::system_clock::time_point lastEvent_{};
     std::chrono::seconds sessionTimeout_{1800};
     std::vector<std::pair<std::string, std::string>> userProperties_;
     std::vector<Record> waiting_;
