@@ -7,13 +7,13 @@ from mapkit import (Scene, block, fill_lights, ground, material, perimeter, play
 
 HALF_X, HALF_Z = 22.0, 70.0
 
-GROUND = material("#7f8b70", "sand", (0.25, 0.25))
-CLIFF = material("#6f716a", "stone", (0.25, 0.25))
-ROCK = material("#8e8d84", "stone", (0.5, 0.5))
-ROCK_DARK = material("#74736b", "stone", (0.5, 0.5))
-LOW_WALL = material("#a39d8a", "brick", (0.5, 0.5))
-BUNKER = material("#8f9484", "stone", (0.5, 0.5))
-SANDBAG = material("#b3a57c", "sand")
+GROUND = material("#98a898", "sand", (0.25, 0.25))
+CLIFF = material("#d0d0c8", "stone", (0.25, 0.25))
+ROCK = material("#ffffff", "stone", (0.5, 0.5))
+ROCK_DARK = material("#c8c8c0", "stone", (0.5, 0.5))
+LOW_WALL = material("#f0e8d8", "stone", (0.5, 0.5))
+BUNKER = material("#c8d0b8", "stone", (0.5, 0.5))
+SANDBAG = material("#c8b890", "sand")
 
 # Boulders along each side: (z, x offset from the side line, width, height, depth, yaw).
 ROCKS = [

@@ -19,6 +19,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import awp  # noqa: E402
+import mapkit  # noqa: E402
 import dust2  # noqa: E402
 import iceworld  # noqa: E402
 
@@ -33,10 +34,12 @@ def main():
     p.add_argument("--scenes", action="store_true", help="rewrite the scene files too")
     p.add_argument("--preview", help="also write a plan view <Map>.png into this folder")
     p.add_argument("--no-render", action="store_true", help="leave out renderers, lights and fog")
+    p.add_argument("--no-lights", action="store_true", help="leave the light objects without Light components")
     p.add_argument("--player-stand-in", action="store_true",
                    help="a bare player with a camera instead of the Player template")
     args = p.parse_args()
     names = args.maps or list(MAPS)
+    mapkit.LIGHTS = not args.no_lights
     for name in names:
         if name not in MAPS:
             p.error(f"no map named {name}; maps: {', '.join(MAPS)}")

@@ -2,20 +2,20 @@
 (west, the arched mid doors, east) in a row of houses; two long lanes and a middle lane with
 arches lead north to a raised west site, the central square and an east site."""
 
-from mapkit import (Scene, block, fill_lights, ground, material, perimeter, player, ramp,
+from mapkit import (Scene, block, fill_lights, ground, house, material, perimeter, player, ramp,
                     render_settings, sun, wall_with_openings)
 
 HALF = 48.0
 
-SAND = material("#d8b47a", "sand", (0.5, 0.5))
-WALL = material("#c89458", "brick", (0.5, 0.5))
-HOUSE = material("#e0c08a", "stone", (0.25, 0.25))
-HOUSE_DARK = material("#b98a55", "stone", (0.25, 0.25))
-TRIM = material("#8c5a32", "wood")
-CRATE = material("#a8743c", "wood")
-CRATE_DARK = material("#7d5428", "wood")
-DOOR = material("#2f6aa8", "metal")
-PLATFORM = material("#cfa56c", "stone", (0.5, 0.5))
+SAND = material("#e8d4b0", "sand", (0.5, 0.5))
+WALL = material("#ffe2b0", "stone", (0.5, 0.5))
+HOUSE = material("#fff0d8", "sand", (0.25, 0.25))
+HOUSE_DARK = material("#e8c8a0", "sand", (0.25, 0.25))
+TRIM = material("#d0a070", "wood")
+CRATE = material("#ffffff", "wood")
+CRATE_DARK = material("#c8b090", "wood")
+DOOR = material("#6a9ad8", "metal")
+PLATFORM = material("#fff0d0", "stone", (0.5, 0.5))
 
 
 def crate(s, name, x, z, size=1.2, level=0, mat=CRATE, yaw=0.0):
@@ -44,10 +44,10 @@ def build(render=True, use_player_template=False):
 
     # Row of houses that closes the attackers' yard, with the west gap, the mid doors and the
     # east gap.
-    geo.append(block(s, "Yard House West", -48, -36, -32, -24, 5.5, HOUSE))
-    geo.append(block(s, "Yard House Mid West", -28, -4, -32, -24, 5.5, HOUSE_DARK))
-    geo.append(block(s, "Yard House Mid East", 4, 28, -32, -24, 5.5, HOUSE))
-    geo.append(block(s, "Yard House East", 36, 48, -32, -24, 5.5, HOUSE_DARK))
+    geo += house(s, "Yard House West", -48, -36, -32, -24, 5.5, HOUSE, faces="nse")
+    geo += house(s, "Yard House Mid West", -28, -4, -32, -24, 5.5, HOUSE_DARK, faces="nsw", door=("s", -5))
+    geo += house(s, "Yard House Mid East", 4, 28, -32, -24, 5.5, HOUSE, faces="nse", door=("n", 4))
+    geo += house(s, "Yard House East", 36, 48, -32, -24, 5.5, HOUSE_DARK, faces="nsw")
     geo.append(s.piece("Mid Doors Arch", (0, 4.6, -28), (8, 1.8, 8), HOUSE))
     geo.append(s.piece("Mid Doors Lintel", (0, 3.6, -24.2), (8.4, 0.3, 0.6), TRIM))
     # Door leaves left open against the mid doors' sides.
@@ -67,14 +67,14 @@ def build(render=True, use_player_template=False):
     geo.append(block(s, "Mid Wall", -7, 7, -19.5, -18.5, 4.0, WALL))
 
     # The two big blocks between the lanes.
-    geo.append(block(s, "Block West", -26, -10, -14, 8, 6.0, HOUSE))
+    geo += house(s, "Block West", -26, -10, -14, 8, 6.0, HOUSE, door=("e", 3))
     geo.append(block(s, "Block West Roof", -25.5, -10.5, -13.5, 7.5, 0.6, TRIM, y0=6.0))
-    geo.append(block(s, "Block East", 10, 26, -14, 8, 6.0, HOUSE_DARK))
+    geo += house(s, "Block East", 10, 26, -14, 8, 6.0, HOUSE_DARK, door=("w", -4))
     geo.append(block(s, "Block East Roof", 10.5, 25.5, -13.5, 7.5, 0.6, TRIM, y0=6.0))
 
     # Houses along the outer walls narrow the long lanes to 14 m.
-    geo.append(block(s, "West Houses", -48, -40, -24, 10, 5.0, HOUSE_DARK))
-    geo.append(block(s, "East Houses", 40, 48, -24, 10, 5.0, HOUSE))
+    geo += house(s, "West Houses", -48, -40, -24, 10, 5.0, HOUSE_DARK, faces="nse", door=("e", 8))
+    geo += house(s, "East Houses", 40, 48, -24, 10, 5.0, HOUSE, faces="nsw", door=("w", -6))
 
     # The long doors: a wall across each lane with an arched gap.
     geo += wall_with_openings(s, "West Long Doors", "x", -3.5, -40, -26, 0, 5.0, 1.0, [(-35, -31)], WALL,
@@ -111,8 +111,8 @@ def build(render=True, use_player_template=False):
     geo.append(block(s, "West Cut Wall", -28, -26, 14, 26, 3.5, WALL))
 
     # The square and the defenders' end.
-    geo.append(block(s, "North House West", -20, -8, 28, 38, 5.0, HOUSE))
-    geo.append(block(s, "North House East", 8, 18, 26, 36, 5.0, HOUSE_DARK))
+    geo += house(s, "North House West", -20, -8, 28, 38, 5.0, HOUSE, door=("s", 0))
+    geo += house(s, "North House East", 8, 18, 26, 36, 5.0, HOUSE_DARK, door=("s", 2))
     geo.append(s.piece("North House East Awning", (13, 3.2, 25.2), (10, 0.2, 1.6), TRIM))
     geo += [
         crate(s, "Square Crate 1", 0, 22, size=1.6), crate(s, "Square Crate 2", 1.6, 22),
@@ -121,7 +121,7 @@ def build(render=True, use_player_template=False):
     ]
 
     # East site: open ground in front of a house with an arched way through its wall.
-    geo.append(block(s, "East Site House", 30, 46, 38, 46, 5.0, HOUSE))
+    geo += house(s, "East Site House", 30, 46, 38, 46, 5.0, HOUSE, faces="sw", door=("s", -3))
     geo += wall_with_openings(s, "East Site Wall", "z", 24.5, 16, 34, 0, 4.0, 1.0, [(22, 26)], WALL,
                               lintel_bottom=3.0)
     geo += [

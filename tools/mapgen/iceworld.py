@@ -3,21 +3,21 @@ its south and north faces (ramps at both ends). Rows and stacks of shipping cont
 them reached by a ramp, and store houses in the corners."""
 
 
-from mapkit import (Scene, block, fill_lights, ground, material, perimeter, player, ramp, ramp_x,
+from mapkit import (Scene, block, fill_lights, ground, house, material, perimeter, player, ramp, ramp_x,
                     render_settings, sun)
 
 HALF = 40.0
 CL, CH, CW = 6.06, 2.6, 2.44  # container length, height, width (m)
 
-SNOW = material("#e6eef5", "ice", (0.5, 0.5))
-WALL = material("#9fb3c7", "stone", (0.5, 0.5))
-CORE = material("#b9cde0", "ice", (0.25, 0.25))
-CORE_DARK = material("#7f97ae", "stone", (0.25, 0.25))
-TERRACE = material("#a9bfd3", "metal", (0.5, 0.5))
-STORE = material("#8da3b8", "metal", (0.5, 0.5))
+SNOW = material("#d4e2ec", "ice", (0.5, 0.5))
+WALL = material("#dce8f4", "stone", (0.5, 0.5))
+CORE = material("#b4cce0", "ice", (0.25, 0.25))
+CORE_DARK = material("#b8c8d8", "stone", (0.25, 0.25))
+TERRACE = material("#d0e0f0", "metal", (0.5, 0.5))
+STORE = material("#b8c8d8", "metal", (0.5, 0.5))
 CONTAINERS = [
-    material("#5d7fa3", "metal", (0.5, 1)), material("#8a4c45", "metal", (0.5, 1)),
-    material("#4f7a68", "metal", (0.5, 1)), material("#c9d3dd", "metal", (0.5, 1)),
+    material("#7aa0d0", "metal", (0.5, 1)), material("#d07060", "metal", (0.5, 1)),
+    material("#70b090", "metal", (0.5, 1)), material("#f0f4f8", "metal", (0.5, 1)),
 ]
 
 
@@ -62,10 +62,10 @@ def build(render=True, use_player_template=False):
     geo.append(s.piece("North Terrace Rail", (0, th + 0.5, 11.9), (28, 1.0, 0.2), CORE_DARK))
 
     # Store houses in the corners.
-    geo.append(block(s, "Store North West", -40, -30, 30, 40, 6.0, STORE))
-    geo.append(block(s, "Store North East", 30, 40, 30, 40, 6.0, STORE))
-    geo.append(block(s, "Store South West", -40, -32, -40, -32, 5.0, STORE))
-    geo.append(block(s, "Store South East", 32, 40, -40, -32, 5.0, STORE))
+    geo += house(s, "Store North West", -40, -30, 30, 40, 6.0, STORE, faces="se", door=("s", 0))
+    geo += house(s, "Store North East", 30, 40, 30, 40, 6.0, STORE, faces="sw", door=("s", 0))
+    geo += house(s, "Store South West", -40, -32, -40, -32, 5.0, STORE, faces="ne", door=("n", 0))
+    geo += house(s, "Store South East", 32, 40, -40, -32, 5.0, STORE, faces="nw", door=("n", 0))
 
     # Containers: the south-west and south-east rows, the west and east columns (the west one
     # climbed by a ramp), and the northern yard.
@@ -93,7 +93,7 @@ def build(render=True, use_player_template=False):
     geo.append(ramp(s, "Container Ramp", -29.0, -27.0, -14, -4 - CL / 2, CH, TERRACE, thickness=0.3))
 
     # Loose crates and drums.
-    crate = material("#9a7a55", "wood")
+    crate = material("#ffffff", "wood")
     geo += [
         s.piece("Crate South 1", (-4, 0.6, -22), (1.2, 1.2, 1.2), crate),
         s.piece("Crate South 2", (-2.8, 0.6, -22), (1.2, 1.2, 1.2), crate),

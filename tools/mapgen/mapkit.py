@@ -14,6 +14,8 @@ import struct
 import zlib
 
 MAP_LAYER = "MapMod"
+# Whether lights get their Light components (build_maps.py --no-lights leaves the objects bare).
+LIGHTS = True
 
 # What bullets hit, by texture: picks the impact effect, sound and decal.
 SURFACE_OF_TEXTURE = {"sand": "Sand", "stone": "Stone", "brick": "Stone", "ice": "Ice", "metal": "Metal",
@@ -73,7 +75,7 @@ class Scene:
         if collider and surface != self.ground_surface:
             comps.append({"type": "SurfaceType", "surface": surface})
         obj["components"] = comps
-        self._preview_box(center, size, rot, mat["color"])
+        self._preview_box(center, size, rot, _tinted(mat))
         return obj
 
     def _preview_box(self, center, size, rot, color):
@@ -256,6 +258,46 @@ def block(scene, name, x0, x1, z0, z1, height, mat, y0=0.0, rot_y=0.0):
                        (x1 - x0, height, z1 - z0), mat, rot=(0, rot_y, 0))
 
 
+WINDOW = material("#2e2620", "plain")
+DOOR_WOOD = material("#b08050", "wood")
+
+
+def house(scene, name, x0, x1, z0, z1, height, mat, faces="nsew", door=None, spacing=4.0):
+    """A block with windows on the given faces (n: +z, s: -z, e: +x, w: -x) and optionally a
+    door ('s', offset from the face's middle). Windows and doors are drawn only: they change
+    neither the collider nor the walkable ground."""
+    parts = [block(scene, name, x0, x1, z0, z1, height, mat)]
+    if not scene.render:
+        return parts
+    rows = [1.9] + ([4.2] if height >= 5.4 else [])
+    t = 0.08
+    for face in faces:
+        along_x = face in "ns"
+        a, b = (x0, x1) if along_x else (z0, z1)
+        length = b - a
+        n = int((length - 1.5) // spacing)
+        if n < 1:
+            continue
+        fixed = {"n": z1 + t / 2, "s": z0 - t / 2, "e": x1 + t / 2, "w": x0 - t / 2}[face]
+        door_at = None
+        if door and door[0] == face:
+            door_at = (a + b) / 2 + door[1]
+        for i in range(n):
+            c = a + (i + 0.5) * length / n
+            for k, y in enumerate(rows):
+                if k == 0 and door_at is not None and abs(c - door_at) < 1.5:
+                    continue
+                centre = (c, y, fixed) if along_x else (fixed, y, c)
+                size = (1.0, 1.2, t) if along_x else (t, 1.2, 1.0)
+                parts.append(scene.piece(f"{name} Window {face.upper()}{i + 1}{'' if k == 0 else ' Up'}", centre, size,
+                                         WINDOW, collider=False))
+        if door_at is not None:
+            centre = (door_at, 1.1, fixed) if along_x else (fixed, 1.1, door_at)
+            size = (1.3, 2.2, t) if along_x else (t, 2.2, 1.3)
+            parts.append(scene.piece(f"{name} Door", centre, size, DOOR_WOOD, collider=False))
+    return parts
+
+
 def ramp(scene, name, x0, x1, z_low, z_high, rise, mat, thickness=0.4, y0=0.0):
     """A slab from the ground at z_low up to `rise` at z_high (or down when z_high < z_low),
     spanning x0..x1. Its top surface meets both ends."""
@@ -314,7 +356,7 @@ def render_settings(scene, **fields):
 
 
 def sun(scene, rotation, color, intensity):
-    comps = [{"type": "Light", "color": color, "intensity": intensity}] if scene.render else []
+    comps = [{"type": "Light", "color": color, "intensity": intensity}] if scene.render and LIGHTS else []
     return scene.add({"name": "Directional Light", "rotation": rnd(rotation), "components": comps})
 
 
@@ -324,7 +366,7 @@ def fill_lights(scene, lights):
     kids = []
     for name, pos, color, intensity, reach in lights:
         comps = []
-        if scene.render:
+        if scene.render and LIGHTS:
             comps = [{"type": "Light", "lightType": "Point", "color": color, "intensity": intensity,
                       "range": reach}]
         kids.append({"name": name, "position": rnd(pos), "components": comps})
@@ -350,6 +392,17 @@ def player(scene, position, yaw, use_template):
 
 
 # -- plan view -----------------------------------------------------------------------------
+
+
+# Average colours of the procedural textures, for the plan view only.
+TEXTURE_BASE = {"sand": "#d8bc88", "stone": "#9c978f", "brick": "#b46142", "ice": "#dff0f9", "metal": "#969da4",
+                "wood": "#9a6939", "plain": "#ffffff", "camouflage": "#5a6040"}
+
+
+def _tinted(mat):
+    base = _hex(TEXTURE_BASE.get(mat["texture"], "#ffffff"))
+    tint = _hex(mat["color"])
+    return "#" + "".join(f"{b * t // 255:02x}" for b, t in zip(base, tint))
 
 
 def _hex(c):

@@ -8,6 +8,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 
 #include <cmath>
 #include <vector>
@@ -66,6 +68,12 @@ TEST_P(BattleSceneTest, LoadsWithoutWarningsAndHoldsWhatTheBattleLooksUp) {
     ASSERT_TRUE(engine::Physics::Raycast(player->transform().position() + engine::Vec3(0, 1, 0), engine::vec3::down,
                                          floor, 2.0f, engine::LayerMask{1u << mapLayer}));
     EXPECT_NEAR(floor.point.y, player->transform().position().y, 0.1f);
+
+    // Drawn with the map's colours, in the map's air.
+    std::vector<engine::MeshRenderer*> meshes;
+    engine::FindObjectsOfType(meshes);
+    EXPECT_GE(meshes.size(), static_cast<size_t>(pieces));
+    EXPECT_NE(engine::FindObjectOfType<engine::RenderSettings>(), nullptr);
 }
 
 TEST_P(BattleSceneTest, ThePlayerStandsOnTheFloorAtEverySpawnPoint) {
