@@ -80,7 +80,11 @@ void ProceduralPose::LateUpdate() {
         if (b.walk > 0.0f && a.walk > 0.0f && w > 0.5f) a.phase = b.phase;
     }
 
-    const float swing = std::sin(a.phase * kTwoPi * float(std::max(stepsPerClip, 1))) * walkSwing * a.walk;
+    float run = 0.0f;
+    if (!runParameter.empty() && anim->HasParameter(runParameter))
+        run = std::clamp(anim->GetFloat(runParameter), 0.0f, 1.0f);
+    const float stride = walkSwing * (1.0f + (runSwingScale - 1.0f) * run);
+    const float swing = std::sin(a.phase * kTwoPi * float(std::max(stepsPerClip, 1))) * stride * a.walk;
     const float legBend = crouchBend * a.crouch;
     const float lean = hunch - hitFlinch * a.hit;
     const float armPitch = armsForward + recoilAngle * a.fire - reloadDip * a.reload;

@@ -39,6 +39,10 @@ public:
 
     /// Leg swing of the walk cycle either way, degrees. [Limit: 0..90]
     float walkSwing = 30.0f;
+    /// Float parameter of the animator from 0 (walk) to 1 (run), if it has one.
+    std::string runParameter = "Forwards";
+    /// Leg swing at a full run as a multiple of walkSwing. [Limit: 1..3]
+    float runSwingScale = 1.5f;
     /// Arm swing as a share of the leg swing. [Limit: 0..2]
     float armSwing = 0.5f;
     /// Steps (leg cycles) per pass of the walk clip. [Limit: 1..8]
@@ -79,6 +83,8 @@ public:
         Field{"leftLeg", &ProceduralPose::leftLeg},
         Field{"rightLeg", &ProceduralPose::rightLeg},
         Field{"walkSwing", &ProceduralPose::walkSwing, Min{0.0f}, Max{90.0f}},
+        Field{"runParameter", &ProceduralPose::runParameter},
+        Field{"runSwingScale", &ProceduralPose::runSwingScale, Min{1.0f}, Max{3.0f}},
         Field{"armSwing", &ProceduralPose::armSwing, Min{0.0f}, Max{2.0f}},
         Field{"stepsPerClip", &ProceduralPose::stepsPerClip, Min{1}, Max{8}},
         Field{"crouchDepth", &ProceduralPose::crouchDepth, Min{0.0f}},

@@ -58,7 +58,8 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& requested) {
     else if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (o.fullscreen && !o.offscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
 
-    for (const ContextKind& kind : kKinds) {
+    const ContextKind order[2] = {kKinds[o.preferEs ? 1 : 0], kKinds[o.preferEs ? 0 : 1]};
+    for (const ContextKind& kind : order) {
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kind.profile);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kind.major);

@@ -24,6 +24,7 @@ struct WindowOptions {
     bool offscreen = false;      ///< Hidden window; no display needed (screenshots, tests, benchmarks).
     bool vsync = true;           ///< Wait for the display's refresh in Present (ignored offscreen).
     bool resizable = true;
+    bool preferEs = false;       ///< Try OpenGL ES 3.0 before desktop 3.3 core (as on phones).
     std::string title = "Orlo Shooter";
 };
 
