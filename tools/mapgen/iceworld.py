@@ -9,7 +9,7 @@ from mapkit import (Scene, block, fill_lights, ground, house, material, perimete
 HALF = 40.0
 CL, CH, CW = 6.06, 2.6, 2.44  # container length, height, width (m)
 
-SNOW = material("#d4e2ec", "ice", (0.5, 0.5))
+SNOW = material("#b8cad8", "ice", (0.5, 0.5))
 WALL = material("#dce8f4", "stone", (0.5, 0.5))
 CORE = material("#b4cce0", "ice", (0.25, 0.25))
 CORE_DARK = material("#b8c8d8", "stone", (0.25, 0.25))
@@ -114,11 +114,14 @@ def build(render=True, use_player_template=False):
         (-21, 0, 26.5), (-9.5, 0, 30), (15.8, 0, 29), (22, 0, 23.5), (-33, 0, 27.5),
         (33, 0, 27.5), (-36, 0, -14), (34.5, 0, 15.5), (-12, 0, 16), (10, 0, 16),
         (-37, 0, 8), (37, 0, -10),
+        # Up on the north terrace and on the first west container (over its ramp).
+        (-6, 2.4, 9.2), (-28.6, 2.6, -6.5),
     ]
     patrol = [
         (0, 0, 16), (-10, 0, 20), (10, 0, 22), (-16, 0, 30), (16, 0, 34), (0, 0, 36), (-30, 0, 18),
         (30, 0, 20), (-34, 0, 0), (34, 0, -2), (-26, 0, -14), (26, 0, -14), (-22, 0, 10), (22, 0, 12),
         (-24, 0, 34), (24, 0, 30), (-36, 0, 24), (36, 0, 24), (-20, 0, -4), (20, 0, 2),
+        (8, 2.4, -10.5),
     ]
     spawns = [(-9, 0.05, -35, 0), (-3, 0.05, -36, 0), (3, 0.05, -36, 0), (9, 0.05, -35, 0)]
     respawns = [(0, 0, 36), (-24, 0, 34), (24, 0, 30), (-34, 0, 0), (34, 0, 0)]
