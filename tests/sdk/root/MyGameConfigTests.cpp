@@ -1,12 +1,15 @@
 // The per-app build configuration: the game's row by channel, apps not in the table, and a
 // table file with bad members.
 
+#include "sdk/LoopbackServer.h"
 #include "sdk/SdkFixture.h"
 
 #include "engine/core/Log.h"
 #include "sdk/root/BuildConfig.h"
 #include "sdk/root/MyAdIds.h"
+#include "sdk/common/MyTools.h"
 #include "sdk/root/MyGameConfig.h"
+#include "sdk/root/Orlo.h"
 
 namespace sdktest {
 namespace {
@@ -108,6 +111,26 @@ TEST_F(MyGameConfigTest, BadMembersOfTheTableAreLoggedAndSkipped) {
     EXPECT_EQ(c.probeTimeout, std::chrono::milliseconds(3000));
     EXPECT_GE(log.Count("test table"), 6);
     EXPECT_TRUE(BuildConfig::Parse("not json", "x").apps.empty());
+}
+
+TEST_F(MyGameConfigTest, TheConnectivityProbeOpensTheConfiguredAddressAndTurnsFailuresIntoFalse) {
+    OneBodyServer server("ok");
+    BuildConfig c;
+    c.probeAddress = server.Url();
+    c.probeTimeout = std::chrono::milliseconds(2000);
+    BuildConfig::Install(c);
+    EXPECT_TRUE(OrloSDK::Orlo::IsInternetConnected());
+    EXPECT_TRUE(OrloSDK::MyTools::CheckForInternetConnection());
+
+    c.probeAddress = ClosedLoopbackUrl();
+    BuildConfig::Install(c);
+    EXPECT_FALSE(OrloSDK::Orlo::IsInternetConnected());
+    c.probeAddress = "not an address";
+    BuildConfig::Install(c);
+    EXPECT_FALSE(OrloSDK::MyTools::CheckForInternetConnection());
+    c.probeAddress.clear();
+    BuildConfig::Install(c);
+    EXPECT_FALSE(OrloSDK::Orlo::IsInternetConnected());
 }
 
 TEST_F(MyGameConfigTest, ChannelsHaveTheirNames) {
