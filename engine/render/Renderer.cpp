@@ -234,7 +234,7 @@ void Renderer::RenderFrame() {
     const int w = window_->pixelWidth(), h = window_->pixelHeight();
     if (w <= 0 || h <= 0 || !target_.Resize(w, h)) return;
     const Vec2 size{float(w), float(h)};
-    ui::SetScreenSize(w, h);
+    if (ui::ScreenSize() != size) ui::SetScreenSize(w, h);
     ui::BuildDrawList();
 
     auto& g = gl();

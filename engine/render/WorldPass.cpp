@@ -48,6 +48,7 @@ bool WorldPass::Init(bool es) {
     meshes_.resize(kKinds);
     for (int k = 0; k < kKinds; ++k) meshes_[k].Create(MeshBuilder::Build(static_cast<MeshKind>(k)), instanceBuffer_);
     opaque_.resize(meshes_.size());
+    mirrored_.resize(meshes_.size());
     SyncTextures();
     return true;
 }
@@ -106,6 +107,7 @@ int WorldPass::MeshFor(const MeshRenderer& r) {
     mesh.Create(MeshBuilder::Capsule(ratio), instanceBuffer_);
     meshes_.push_back(mesh);
     opaque_.emplace_back();
+    mirrored_.emplace_back();
     const int index = int(meshes_.size()) - 1;
     capsules_[ratio] = index;
     return index;
@@ -137,6 +139,7 @@ void WorldPass::FillInstance(const MeshRenderer& r, const Mat4& m, MeshInstance&
 
 void WorldPass::Collect(const RenderView& view, FrameStats& stats) {
     for (auto& list : opaque_) list.clear();
+    for (auto& list : mirrored_) list.clear();
     transparent_.clear();
     for (const MeshRenderer* r : RenderRegistry::Get().meshRenderers.items()) {
         if (!view.mask.Contains(r->gameObject().layer())) continue;
@@ -149,10 +152,11 @@ void WorldPass::Collect(const RenderView& view, FrameStats& stats) {
             continue;
         }
         const int mesh = MeshFor(*r);
+        const bool mirrored = glm::determinant(glm::mat3(m)) < 0.0f;
         if (r->material.color.a < 0.999f) {
-            transparent_.push_back({r, mesh, glm::dot(center - view.cameraPosition, view.cameraForward)});
+            transparent_.push_back({r, mesh, mirrored, glm::dot(center - view.cameraPosition, view.cameraForward)});
         } else {
-            MeshInstance& inst = opaque_[size_t(mesh)].emplace_back();
+            MeshInstance& inst = (mirrored ? mirrored_ : opaque_)[size_t(mesh)].emplace_back();
             FillInstance(*r, m, inst);
         }
     }
@@ -211,13 +215,18 @@ void WorldPass::DrawOpaque(const RenderView& view, FrameStats& stats) {
     g.Enable(glc::kCullFace);
     g.CullFace(glc::kBack);
     g.FrontFace(glc::kCcw);
-    for (size_t mesh = 0; mesh < opaque_.size(); ++mesh) {
-        // Planes and quads are seen from both sides.
-        const bool twoSided = mesh == size_t(MeshKind::Plane) || mesh == size_t(MeshKind::Quad);
-        if (twoSided) g.Disable(glc::kCullFace);
-        DrawBatch(int(mesh), opaque_[mesh].data(), opaque_[mesh].size(), stats);
-        if (twoSided) g.Enable(glc::kCullFace);
+    for (int pass = 0; pass < 2; ++pass) {
+        auto& lists = pass == 0 ? opaque_ : mirrored_;
+        g.FrontFace(pass == 0 ? glc::kCcw : glc::kCw);
+        for (size_t mesh = 0; mesh < lists.size(); ++mesh) {
+            // Planes and quads are seen from both sides.
+            const bool twoSided = mesh == size_t(MeshKind::Plane) || mesh == size_t(MeshKind::Quad);
+            if (twoSided) g.Disable(glc::kCullFace);
+            DrawBatch(int(mesh), lists[mesh].data(), lists[mesh].size(), stats);
+            if (twoSided) g.Enable(glc::kCullFace);
+        }
     }
+    g.FrontFace(glc::kCcw);
 }
 
 void WorldPass::DrawTransparent(const RenderView& view, FrameStats& stats) {
@@ -234,13 +243,16 @@ void WorldPass::DrawTransparent(const RenderView& view, FrameStats& stats) {
     for (size_t i = 0; i < transparent_.size();) {
         size_t j = i;
         scratch_.clear();
-        while (j < transparent_.size() && transparent_[j].mesh == transparent_[i].mesh) {
+        g.FrontFace(transparent_[i].mirrored ? glc::kCw : glc::kCcw);
+        while (j < transparent_.size() && transparent_[j].mesh == transparent_[i].mesh &&
+               transparent_[j].mirrored == transparent_[i].mirrored) {
             FillInstance(*transparent_[j].renderer, transparent_[j].renderer->ShapeMatrix(), scratch_.emplace_back());
             ++j;
         }
         DrawBatch(transparent_[i].mesh, scratch_.data(), scratch_.size(), stats);
         i = j;
     }
+    g.FrontFace(glc::kCcw);
     g.DepthMask(glc::kTrue);
     g.Disable(glc::kBlend);
 }

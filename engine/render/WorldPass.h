@@ -39,6 +39,7 @@ private:
     struct Item {
         const MeshRenderer* renderer;
         int mesh;       // index into meshes_
+        bool mirrored;  // negative scale: triangles wound the other way
         float distance; // to the camera, for sorting see-through meshes
     };
     void Collect(const RenderView& view, FrameStats& stats);
@@ -57,7 +58,8 @@ private:
     int textureCount_ = 0;
     std::vector<GpuMesh> meshes_;           // one per MeshKind, then capsules by ratio
     std::map<float, int> capsules_;         // ratio -> index in meshes_
-    std::vector<std::vector<MeshInstance>> opaque_;  // per mesh
+    std::vector<std::vector<MeshInstance>> opaque_;    // per mesh
+    std::vector<std::vector<MeshInstance>> mirrored_;  // per mesh: negatively scaled, wound the other way
     std::vector<Item> transparent_;
     std::vector<MeshInstance> scratch_;
 

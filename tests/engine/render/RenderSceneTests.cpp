@@ -71,6 +71,20 @@ TEST_F(RenderScene, EveryShapeIsSolidFromEverySide) {
     }
 }
 
+TEST_F(RenderScene, AMirroredShapeIsStillSolid) {
+    Camera& cam = MakeCamera({0, 0, -4}, {0, 0, 0});
+    cam.clearFlags = CameraClearFlags::SolidColor;
+    cam.backgroundColor = Color(0, 0, 0, 1);
+    // A red box sticks out of the back of a white one: only an inside-out white box (its
+    // front faces culled) would let the red one show through.
+    MeshRenderer& inner = MakeBox({0, 0, 0.8f}, Vec3(1.0f), Color(1, 0, 0, 1));
+    inner.material.emission = 1.0f;
+    MeshRenderer& box = MakeBox({0, 0, 0}, Vec3(2.0f), Color(1, 1, 1, 1));
+    box.material.emission = 1.0f;
+    box.transform().SetLocalScale({-1, 1, 1});  // a left arm copied from a right one
+    EXPECT_GT(MeanColor(Frame(), kWidth / 2 - 3, kHeight / 2 - 3, 6, 6).g, 0.9f);
+}
+
 TEST_F(RenderScene, TheWeaponCameraDrawsOverTheWorldCamera) {
     const int weaponLayer = Layers::NameToLayer("WeaponModel");
     ASSERT_GE(weaponLayer, 0);

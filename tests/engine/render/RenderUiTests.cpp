@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
 namespace rendertest {
@@ -115,6 +116,25 @@ TEST_F(RenderUi, FilledImagesShowTheirShare) {
     EXPECT_GT(img.At(kWidth / 2 + d, ringY - d).g, 0.9f) << "upper right";
     EXPECT_LT(img.At(kWidth / 2 - d, ringY - d).g, 0.1f) << "upper left";
     EXPECT_LT(img.At(kWidth / 2 + d, ringY + d).g, 0.1f) << "lower right";
+}
+
+TEST_F(RenderUi, ASliderFillsUpToItsValue) {
+    ui::Image& track = MakeImage({0.5f, 0.5f}, {0, 0}, {600, 60}, Color(0.2f, 0.2f, 0.2f, 1));
+    ui::RectTransform& fillRect = ui::RectTransform::CreateObject("Fill", &track.transform(), Vec2(0), Vec2(1), Vec2(0.5f),
+                                                                  Vec2(0), Vec2(0));
+    fillRect.gameObject().AddComponent<ui::Image>().color = Color(0, 1, 0, 1);
+    ui::Slider& slider = track.gameObject().AddComponent<ui::Slider>();
+    slider.fillRect = &fillRect;
+    slider.SetValue(0.25f);
+    render::PixelImage img = Frame();
+    const int left = int(kWidth / 2 - 300 * kScale);
+    const int width = int(600 * kScale);
+    EXPECT_GT(img.At(left + width / 8, kHeight / 2).g, 0.9f);
+    EXPECT_LT(img.At(left + width / 2, kHeight / 2).g, 0.3f);
+    slider.SetValue(0.75f);
+    img = Frame();
+    EXPECT_GT(img.At(left + width / 2, kHeight / 2).g, 0.9f);
+    EXPECT_LT(img.At(left + width * 7 / 8, kHeight / 2).g, 0.3f);
 }
 
 TEST_F(RenderUi, LabelsInArabicThaiAndChinesePutInkInTheirRectangles) {
