@@ -131,10 +131,12 @@ Services* Services::Current() { return g_current; }
 void Services::Pump() {
     adNetwork_->Tick();
     remoteConfig_->Tick();
-    // Wait for the work already handed out, so that its results land in this frame whatever
-    // the machine's speed: the same inputs give the same frames.
-    adNetwork_->WaitIdle();
-    remoteConfig_->WaitIdle();
+    // Headless: wait for the work already handed out, so that its results land in this frame
+    // whatever the machine's speed, and the same inputs give the same frames.
+    if (options_.headless) {
+        adNetwork_->WaitIdle();
+        remoteConfig_->WaitIdle();
+    }
     dispatcher_->Drain();
 }
 

@@ -5,8 +5,9 @@
 //     engine::World world(...);
 //     OrloSDK::Services sdk(OrloSDK::SdkOptions{.appId = ..., .channel = ..., ...});
 //     world.scenes().LoadScene("Home");
-//     sdk.EnsureRoot();                                  // the services root, if no scene has it
-//     OrloSDK::Orlo::Instance()->ads()->InitServices();  // until a loading screen does it
+//     sdk.EnsureRoot()->ads()->InitServices();  // the root if no scene has one; services once
+//     ... world.Step(dt) each frame: nothing else to call ...
+//     // sdk goes out of scope before world
 //
 // Services reads the build configuration (content/config/orlo_apps.json, the application id
 // and channel), installs the real backends behind the platform clients (the test ad network,
@@ -41,6 +42,9 @@ struct SdkOptions {
     std::filesystem::path dataFolder;
     /// Seed of the test ad network's fill decisions (--seed).
     uint64_t seed = 0;
+    /// Headless runs (and tests) wait each frame for the SDK's background work already handed
+    /// out, so that its results land in the same frame in every run; a window run never waits.
+    bool headless = true;
 };
 
 class Services {
@@ -59,7 +63,8 @@ public:
     /// when the template is missing.
     Orlo* EnsureRoot();
 
-    /// What the frame loop runs at the start of every frame: backends, then the dispatcher.
+    /// What the frame loop runs at the start of every frame: the backends, then (headless: after
+    /// their background work finished) the dispatcher.
     void Pump();
 
     TestAdNetwork& adNetwork() { return *adNetwork_; }
