@@ -1,11 +1,14 @@
-// Drawing cost on this machine's renderer (Mesa's software rasteriser offscreen): a scene of
-// 2000 textured boxes under a sun with fog, a few effects and a HUD, at 1280 x 720. Reports
-// the median and 99th percentile of the frame time (world step, drawing, and the wait for
-// the frame to finish) and heap allocations per frame.
+// Drawing cost on this machine's renderer (Mesa's software rasteriser offscreen) at 1280 x 720:
+// a scene of 2000 textured boxes under a sun with fog, a few effects and a HUD, and each
+// battle map (its geometry, the player's gun in the weapon camera and the HUD) seen from the
+// player's start while turning round. Reports the median and 99th percentile of the frame
+// time (world step, drawing, and the wait for the frame to finish) and heap allocations per
+// frame.
 
 #include "Figures.h"
 
 #include "engine/content/Content.h"
+#include "engine/content/Templates.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/World.h"
@@ -112,6 +115,9 @@ void Populate() {
         ps.startColor = Color(0.6f, 0.6f, 0.6f, 0.6f);
         ps.Play();  // again, with these fields (it played its defaults when added)
     }
+}
+
+void PopulateHud() {
     // A HUD: a few panels and labels.
     ui::RectTransform& root = ui::RectTransform::CreateObject("GameUi");
     root.gameObject().AddComponent<ui::Canvas>();
@@ -139,6 +145,7 @@ void BM_RenderFrameBoxes(benchmark::State& state) {
     World world({.seed = 1, .headless = false});
     ui::Reset();
     Populate();
+    PopulateHud();
     rig.renderer->Attach(world);
     world.StepFrames(30);
     for (auto _ : state) {
@@ -150,15 +157,14 @@ void BM_RenderFrameBoxes(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderFrameBoxes)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-void MeasureFigures() {
+struct Timing {
+    double median = 0, p99 = 0, allocsPerFrame = 0;
+    render::FrameStats stats;
+};
+
+/// Steps `frames` frames of the current world, turning `turn` (if any) round once.
+Timing Measure(World& world, Transform* turn) {
     Rig& rig = TheRig();
-    if (!rig.renderer) {
-        std::fprintf(stderr, "RenderBench: no OpenGL context; no figures\n");
-        return;
-    }
-    World world({.seed = 1, .headless = false});
-    ui::Reset();
-    Populate();
     rig.renderer->Attach(world);
     world.StepFrames(60);
     constexpr int kFrames = 300;
@@ -166,20 +172,81 @@ void MeasureFigures() {
     ms.reserve(kFrames);
     const uint64_t before = g_allocs.load();
     for (int i = 0; i < kFrames; ++i) {
+        if (turn) turn->SetEulerAngles({0, 360.0f * float(i) / kFrames, 0});
         const auto t0 = std::chrono::steady_clock::now();
         world.Step(1.0f / 60.0f);
         render::gl().Finish();
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
-    const uint64_t allocs = g_allocs.load() - before;
-    const render::FrameStats& stats = rig.renderer->stats();
+    Timing t;
+    t.allocsPerFrame = double(g_allocs.load() - before) / kFrames;
+    t.stats = rig.renderer->stats();
     rig.renderer->Detach(world);
     std::sort(ms.begin(), ms.end());
-    bench::ReportFigure("render_frame_ms_median_boxes", ms[ms.size() / 2], "ms");
-    bench::ReportFigure("render_frame_ms_p99_boxes", ms[(ms.size() * 99) / 100], "ms");
-    bench::ReportFigure("render_allocs_per_frame_boxes", double(allocs) / kFrames, "allocs");
-    std::fprintf(stderr, "RenderBench: %d meshes drawn, %d culled, %d draw calls, %d particles per frame\n",
-                 stats.instances, stats.culled, stats.drawCalls, stats.particles);
+    t.median = ms[ms.size() / 2];
+    t.p99 = ms[(ms.size() * 99) / 100];
+    return t;
+}
+
+void Report(const std::string& what, const Timing& t) {
+    bench::ReportFigure("render_frame_ms_median_" + what, t.median, "ms");
+    bench::ReportFigure("render_frame_ms_p99_" + what, t.p99, "ms");
+    bench::ReportFigure("render_allocs_per_frame_" + what, t.allocsPerFrame, "allocs");
+    std::fprintf(stderr, "RenderBench %s: %d meshes drawn, %d culled, %d draw calls, %d particles per frame\n",
+                 what.c_str(), t.stats.instances, t.stats.culled, t.stats.drawCalls, t.stats.particles);
+}
+
+void MeasureBoxes() {
+    World world({.seed = 1, .headless = false});
+    ui::Reset();
+    Populate();
+    PopulateHud();
+    Report("boxes", Measure(world, nullptr));
+}
+
+/// A battle map as the player sees it from the start: its geometry, the gun and the HUD.
+void MeasureMap(const char* map, Vec3 start) {
+    World world({.seed = 1, .headless = false});
+    ui::Reset();
+    GameObject* geometry = Templates::Get(std::string(map) + "Map");
+    if (!geometry) {
+        std::fprintf(stderr, "RenderBench: no map template for %s; skipped\n", map);
+        return;
+    }
+    Instantiate(*geometry);
+    const int weaponLayer = Layers::NameToLayer("WeaponModel");
+    GameObject& eye = GameObject::Create("Main Camera");
+    eye.SetTag("MainCamera");
+    eye.transform().SetPosition(start + Vec3(0, 1.6f, 0));
+    Camera& cam = eye.AddComponent<Camera>();
+    cam.farClipPlane = 400;
+    cam.cullingMask = LayerMask{~(1u << weaponLayer)};
+    GameObject& weaponEye = GameObject::Create("Weapon Camera");
+    weaponEye.transform().SetParent(&eye.transform(), false);
+    Camera& weaponCam = weaponEye.AddComponent<Camera>();
+    weaponCam.depth = 1;
+    weaponCam.clearFlags = CameraClearFlags::Depth;
+    weaponCam.cullingMask = LayerMask{1u << weaponLayer};
+    if (GameObject* gun = Templates::Get("Weapon_2M16A2")) {
+        GameObject* copy = Instantiate(*gun);
+        copy->transform().SetParent(&weaponEye.transform(), false);
+        copy->transform().SetLocalPosition({0.25f, -0.25f, 0.5f});
+    }
+    PopulateHud();
+    Report(map, Measure(world, &eye.transform()));
+    Templates::Clear();
+}
+
+void MeasureFigures() {
+    if (!TheRig().renderer) {
+        std::fprintf(stderr, "RenderBench: no OpenGL context; no figures\n");
+        return;
+    }
+    MeasureBoxes();
+    // Where the player starts on each map (the battle scenes place the player there).
+    MeasureMap("Dust2", {-8, 0, -42});
+    MeasureMap("IceWorld", {-9, 0, -35});
+    MeasureMap("Awp", {-8, 0, -64});
 }
 
 }  // namespace
