@@ -16,6 +16,9 @@
 #include "engine/platform/Stores.h"
 #include "engine/tween/TweenManager.h"
 #include "game/state/PublisherConfig.h"
+#include "sdk/Services.h"
+#include "sdk/ads/Ads.h"
+#include "sdk/root/Orlo.h"
 
 #include <atomic>
 #include <chrono>
@@ -93,12 +96,27 @@ int Run(const AppOptions& o) {
         engine::JsonSceneLoader loader;
         world.scenes().SetLoader(&loader);
 
+        // The services SDK: created after the world so that it goes first at shutdown.
+        OrloSDK::SdkOptions sdkOptions;
+        sdkOptions.appId = o.appId;
+        sdkOptions.channel = o.channel;
+        sdkOptions.adsFile = o.adsFile;
+        sdkOptions.remoteConfig = o.remoteConfig;
+        if (dataFolder) sdkOptions.dataFolder = *dataFolder;
+        sdkOptions.seed = worldOptions.seed;
+        sdkOptions.headless = headless;
+        OrloSDK::Services sdk(sdkOptions);
+
         const std::string scene = StartScene(o);
         if (!world.scenes().LoadScene(scene)) {
             engine::log::Error("the start scene '{}' could not be loaded", scene);
             status = 1;
         } else {
             engine::log::Info("started in scene '{}' (seed {})", scene, worldOptions.seed);
+            // Until the start-up loading screen exists, the services start with the first scene.
+            if (OrloSDK::Orlo* root = sdk.EnsureRoot()) {
+                if (auto* ads = root->ads()) ads->InitServices();
+            }
             constexpr float kStep = 1.0f / 60.0f;
             // Headless runs with a frame budget go as fast as they can; open-ended ones keep
             // real time so that they do not spin a core.
