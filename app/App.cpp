@@ -17,6 +17,7 @@
 #include "engine/tween/TweenManager.h"
 #include "game/state/PublisherConfig.h"
 #include "sdk/Services.h"
+#include "tools/ContentValidator.h"
 #include "sdk/ads/Ads.h"
 #include "sdk/root/Orlo.h"
 
@@ -65,6 +66,7 @@ int Run(const AppOptions& o) {
     engine::Localization::Load("Localization");
     // Every sound is synthesized from its recipe before the first scene refers to it by name.
     engine::AudioClips::Main().LoadFolder(engine::Content::Path("audio"));
+    if (o.validateContent) return tools::ValidateContent(content);
     game::PublisherConfig::Install(game::PublisherConfig::LoadFile(engine::Content::Path("config/publisher.json")));
 
     const auto dataFolder = engine::platform::DataFolder::Resolve(o.appId, o.dataDir);
