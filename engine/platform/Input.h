@@ -135,6 +135,8 @@ public:
     static void SetWindowSize(Vec2 windowUnits, Vec2 pixels);
     /// Whether pointer events go to the UI's pointer routing (default on).
     static void SetForwardToUi(bool forward);
+    /// Closes the game controller (the window system is shutting down).
+    static void CloseDevices();
     /// Drops all state and queued events, releasing pointers held in the UI. Tests call it.
     static void Reset();
 

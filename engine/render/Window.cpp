@@ -114,6 +114,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& requested) {
 }
 
 Window::~Window() {
+    Input::CloseDevices();
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     UnloadGlFunctions();
     if (window_) SDL_DestroyWindow(window_);
