@@ -75,7 +75,9 @@ TEST_F(InputTest, KeysAreFoundByName) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Input::KeyFromName(c.name), c.key);
-        if (c.key != KeyCode::None) EXPECT_EQ(Input::KeyFromName(Input::KeyName(c.key)), c.key);
+        if (c.key != KeyCode::None) {
+            EXPECT_EQ(Input::KeyFromName(Input::KeyName(c.key)), c.key);
+        }
     }
     log::Capture capture;
     Input::InjectKey(KeyCode::C, true);
