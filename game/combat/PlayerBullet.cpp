@@ -22,14 +22,14 @@ constexpr std::string_view kLifeTimer = "LifeTimer";
 void PlayerBullet::OnEnable() {
     myTransform_ = &transform();
     StartSequence(kLifeTimer, LifeTimer());
-    if (engine::GameObject* trail = myTrailRenderer.Get()) trail->SetActive(false);
+    if (engine::TrailRenderer* trail = myTrailRenderer.Get()) trail->SetEnabled(false);
     myRay_ = engine::Ray(myTransform_->position(), myTransform_->forward());
 }
 
 void PlayerBullet::OnMessage_CanFire() {
     canMove_ = true;
     // Tracers only for players who turned the screen shake off.
-    if (engine::GameObject* trail = myTrailRenderer.Get()) trail->SetActive(GameData::ShouldShake == 0);
+    if (engine::TrailRenderer* trail = myTrailRenderer.Get()) trail->SetEnabled(GameData::ShouldShake == 0);
 }
 
 void PlayerBullet::Update() {

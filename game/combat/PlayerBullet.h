@@ -14,6 +14,7 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/LayerMaskField.h"
+#include "engine/render/TrailRenderer.h"
 #include "framework/effects/Surface.h"
 
 namespace game {
@@ -48,7 +49,7 @@ public:
     float force = 500.0f;        ///< Push given to a dead enemy's hit body part, in newtons. [Limit: >= 0]
     engine::LayerMask layerMask{};  ///< Layers the flight raycast tests.
     framework::ImpactEvent ImpactEvent = framework::ImpactEvent::Bullet;  ///< Kind of impact for the surface effects.
-    engine::Ref<engine::GameObject> myTrailRenderer;  ///< The tracer trail's object (shown in flight).
+    engine::Ref<engine::TrailRenderer> myTrailRenderer;  ///< The tracer (shown in flight when the shake is off).
 
     static constexpr auto Fields = engine::FieldList{
         engine::Field{"CurrentBulletType", &PlayerBullet::CurrentBulletType},

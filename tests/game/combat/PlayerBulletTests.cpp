@@ -46,9 +46,9 @@ protected:
         prefab = &Template("PlayerBullet");
         bullet = &prefab->AddComponent<PlayerBullet>();
         bullet->layerMask = Mask({"Default", "MapMod", "Enemy"});
-        trail = &Template("Trail");
-        trail->transform().SetParent(&prefab->transform(), false);
-        bullet->myTrailRenderer = trail;
+        GameObject& tracer = Template("Trail");
+        tracer.transform().SetParent(&prefab->transform(), false);
+        bullet->myTrailRenderer = &tracer.AddComponent<engine::TrailRenderer>();
     }
     void TearDown() override {
         engine::Templates::Clear();
@@ -64,7 +64,6 @@ protected:
 
     GameObject* prefab = nullptr;
     PlayerBullet* bullet = nullptr;
-    GameObject* trail = nullptr;
 };
 
 TEST_F(PlayerBulletTest, AHeadHitSendsTheIntegerHeadShot1000ToTheRootOnceAndNoDamage) {
@@ -222,10 +221,11 @@ TEST_F(PlayerBulletTest, TheTracerShowsOnlyWithTheShakeSettingOff) {
         SCOPED_TRACE(testing::Message() << "ShouldShake " << c.shouldShake);
         game::GameData::ShouldShake = c.shouldShake;
         GameObject* shot = Fire(Vec3(0, 0, 0), engine::vec3::up, /*release=*/false);
-        GameObject* shotTrail = &shot->transform().Find("Trail")->gameObject();
-        EXPECT_FALSE(shotTrail->activeSelf());  // hidden until released
+        auto* shotTrail = shot->GetComponentInChildren<engine::TrailRenderer>();
+        ASSERT_NE(shotTrail, nullptr);
+        EXPECT_FALSE(shotTrail->enabled());  // hidden until released
         shot->SendMessage("OnMessage_CanFire");
-        EXPECT_EQ(shotTrail->activeSelf(), c.trailShown);
+        EXPECT_EQ(shotTrail->enabled(), c.trailShown);
         game::QX_Utility::Destroy(shot);
     }
 }
