@@ -1,6 +1,7 @@
 #include "tools/ContentValidator.h"
 
 #include "engine/animation/AnimatorControllers.h"
+#include "engine/audio/AudioClips.h"
 #include "engine/content/Content.h"
 #include "engine/content/JsonSceneLoader.h"
 #include "engine/content/Templates.h"
@@ -111,6 +112,9 @@ ContentReport ContentValidator::Run() {
         if (!engine::Layers::Load(contentDir_ / "config/layers.json"))
             report.faults.push_back("config/layers.json could not be read; built-in layer names used");
         engine::AnimatorControllers::SetFolder(contentDir_ / "animators");
+        // Content names sound clips; the game synthesizes them at start-up, before this runs.
+        if (engine::AudioClips::Main().size() == 0 && std::filesystem::is_directory(contentDir_ / "audio", ec))
+            engine::AudioClips::Main().LoadFolder(contentDir_ / "audio");
         CheckTemplates(report);
         CheckScenes(report);
     } catch (const std::exception& e) {

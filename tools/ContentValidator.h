@@ -4,6 +4,8 @@
 // missing templates), then surveys each battle map (navigation mesh, reachable and hidden
 // cover and patrol points per player spawn point). Each check runs in a world of its own, so
 // call it while no engine::World is alive. It steps no frames: only Awake and OnEnable run.
+// Sound clips that content names are synthesized from the folder's audio/ recipes unless some
+// are loaded already (the game loads them at start-up).
 
 #include "tools/MapSurvey.h"
 
