@@ -31,7 +31,8 @@ public:
     /// Point lights used per camera and frame.
     static constexpr int kMaxPointLights = 8;
 
-    /// Directional or point (spot lights light as points).
+    /// Directional or point (spot lights light as points). Content key "lightType" ("type"
+    /// names the component).
     LightType type = LightType::Directional;
     /// Colour (RGB 0..1; alpha unused).
     Color color{1.0f, 0.96f, 0.88f, 1.0f};
@@ -47,7 +48,7 @@ public:
     void OnDestroy() override;
 
     static constexpr auto Fields = FieldList{
-        Field{"type", &Light::type},
+        Field{"lightType", &Light::type},
         Field{"color", &Light::color},
         Field{"intensity", &Light::intensity, Min{0.0f}, Max{8.0f}},
         Field{"range", &Light::range, Min{0.01f}},

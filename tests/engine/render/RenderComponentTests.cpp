@@ -4,6 +4,10 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/core/ComponentType.h"
+#include "engine/core/Log.h"
+#include <nlohmann/json.hpp>
 #include "engine/render/MinimapIcon.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TrailRenderer.h"
@@ -49,6 +53,17 @@ TEST_F(RenderComponents, ACameraMapsPointsToTheScreenAndBack) {
 
     go.SetActive(false);
     EXPECT_EQ(Camera::main(), nullptr);
+}
+
+TEST_F(RenderComponents, ALightLoadsItsKindFromContent) {
+    log::Capture capture;
+    Light& light = GameObject::Create("Flash").AddComponent<Light>();
+    LoadContext ctx;
+    ctx.file = "test.json";
+    Light::StaticType().load(light, Json::parse(R"({"type": "Light", "lightType": "Point", "range": 6, "intensity": 2})"), ctx);
+    EXPECT_EQ(light.type, LightType::Point);
+    EXPECT_EQ(light.range, 6.0f);
+    EXPECT_EQ(ctx.warnings, 0) << (capture.Lines().empty() ? "" : capture.Lines().front());
 }
 
 TEST_F(RenderComponents, AParticleBurstLivesItsLifetimeInAFixedPool) {
