@@ -1,0 +1,21 @@
+#include "game/combat/HitEffect.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/ComponentType.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+
+namespace game {
+
+ORLO_REGISTER_COMPONENT(HitEffect)
+
+void HitEffect::Awake() {
+    if (!m_HitSounds.empty()) {
+        const int pick = engine::Random::Range(0, static_cast<int>(m_HitSounds.size()));
+        const engine::AudioClipPtr& clip = m_HitSounds[static_cast<size_t>(pick)];
+        if (auto* source = GetComponent<engine::AudioSource>(); source && clip) source->PlayOneShot(clip);
+    }
+    engine::Destroy(&gameObject(), m_HitEffectLifeTime);
+}
+
+}  // namespace game
