@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Stores.h"
 #include "framework/inventory/Inventory.h"
+#include "framework/player/PlayerEventHub.h"
 #include "game/state/GameData.h"
 #include "game/state/QX_Data.h"
 #include "game/state/WeaponCatalogue.h"
@@ -204,6 +205,33 @@ TEST_F(PlayerInventoryTest, TheBridgeGivesTheSameWeaponTypesTheWeaponModelsFireF
         EXPECT_EQ(weapon->itemId, info.itemId);
         EXPECT_EQ(weapon->bulletsPerUnit, info.bulletsPerInventoryUnit);
     }
+    engine::Templates::Clear();
+    engine::Content::SetRoot("content");
+    engine::Layers::Reset();
+}
+
+TEST_F(PlayerInventoryTest, ThePlayerOfTheBattleScenesStartsWieldingTheBerettaWithItsSavedBullets) {
+    ASSERT_TRUE(engine::Layers::Load(testsupport::ContentDir() / "config/layers.json"));
+    engine::Content::SetRoot(testsupport::ContentDir());
+    engine::GameObject* root = engine::Templates::Get("Player");
+    ASSERT_NE(root, nullptr);
+    // The bridge sits on the player's root, beside the framework's inventory.
+    root->AddComponent<PlayerInventory>();
+    GameData::Bullets(Weapon::W02M16A2) = 45;
+    engine::GameObject* player = engine::Instantiate(*root, engine::Vec3(0, 0.02f, 0), engine::QuatIdentity());
+    ASSERT_NE(player, nullptr);
+    world.StepFrames(2);
+    auto* hub = player->GetComponent<framework::PlayerEventHub>();
+    ASSERT_NE(hub, nullptr);
+    EXPECT_EQ(hub->CurrentWeaponName.Get(), "1Beretta92Fs");
+    EXPECT_EQ(hub->CurrentWeaponAmmoCount.Get(), 9);
+    EXPECT_EQ(hub->CurrentWeaponClipCount.Get(), 90);
+    ASSERT_TRUE(hub->SetNextWeapon.Try());
+    EXPECT_EQ(hub->CurrentWeaponName.Get(), "2M16A2");
+    EXPECT_EQ(hub->CurrentWeaponAmmoCount.Get(), 30);
+    EXPECT_EQ(hub->CurrentWeaponClipCount.Get(), 15);
+    ASSERT_TRUE(hub->SetNextWeapon.Try());  // nothing else is owned: back to the Beretta
+    EXPECT_EQ(hub->CurrentWeaponName.Get(), "1Beretta92Fs");
     engine::Templates::Clear();
     engine::Content::SetRoot("content");
     engine::Layers::Reset();
