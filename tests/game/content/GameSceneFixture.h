@@ -2,6 +2,7 @@
 // A world that loads the game's own scenes from the source tree's content folder.
 
 #include "engine/animation/AnimatorControllers.h"
+#include "engine/audio/AudioClips.h"
 #include "engine/content/Content.h"
 #include "engine/content/JsonSceneLoader.h"
 #include "engine/content/Templates.h"
@@ -26,6 +27,9 @@ protected:
         engine::Content::SetRoot(testsupport::ContentDir());
         ASSERT_TRUE(engine::Layers::Load(testsupport::ContentDir() / "config/layers.json"));
         engine::AnimatorControllers::SetFolder(testsupport::ContentDir() / "animators");
+        // Sound fields name clips; the game synthesizes them all before its first scene.
+        if (engine::AudioClips::Main().Names().empty())
+            engine::AudioClips::Main().LoadFolder(testsupport::ContentDir() / "audio");
         world.scenes().SetLoader(&loader);
     }
     void TearDown() override {
