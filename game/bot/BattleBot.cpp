@@ -1,0 +1,294 @@
+#include "game/bot/BattleBot.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/navigation/Navigation.h"
+#include "framework/player/FPCamera.h"
+#include "framework/player/MobileInput.h"
+#include "framework/player/PlayerEventHub.h"
+#include "framework/player/TouchLook.h"
+#include "framework/weapons/Weapon.h"
+#include "framework/weapons/WeaponHandler.h"
+#include "game/bot/BotHands.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game::bot {
+
+namespace {
+using engine::Vec3;
+using framework::InputButton;
+
+constexpr float kHurtAwareness = 2.0f;   // s after a hit during which a soldier in sight behind is noticed
+constexpr float kHearingRange = 9.0f;    // m within which a soldier in sight is noticed in any direction
+constexpr float kTargetRadius = 0.25f;   // m, half the width of a body for the fire cone
+constexpr float kHeadRadius = 0.12f;     // m
+constexpr double kTapInterval = 0.6;     // s between reload or weapon taps
+constexpr float kCoverHealthStep = 15.0f;  // health lost since the last cover trip before another
+
+float Flat(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+}  // namespace
+
+BattleBot::BattleBot(BotHands& hands, const BotSkill& skill)
+    : hands_(hands), skill_(skill), senses_(skill), aim_(skill), nav_(skill), cover_(skill) {}
+
+bool BattleBot::Bind() {
+    engine::GameObject* player = engine::GameObject::FindWithTag("Player");
+    if (!player) return false;
+    auto* hub = framework::PlayerEventHub::Of(*player);
+    auto* input = player->GetComponentInChildren<framework::MobileInput>();
+    auto* camera = player->GetComponentInChildren<framework::FPCamera>();
+    if (!hub || !input || !camera) return false;
+    player_ = player;
+    hub_ = hub;
+    input_ = input;
+    camera_ = camera;
+    weapons_ = player->GetComponentInChildren<framework::WeaponHandler>();
+    // The bot walks the mesh even where no agent asked for one yet (it bakes at the next step).
+    engine::Navigation::Instance();
+    hands_.SetLayout({input->designHeight, input->moveAreaWidth, input->stickRadius});
+    senses_.Clear();
+    cover_.Load();
+    nav_.Stop();
+    aim_.ResetMotion();
+    aim_.Acquire(false);
+    mode_ = Mode::Hunt;
+    target_ = huntSoldier_ = -1;
+    lastHealth_ = -1.0f;
+    healthAtCover_ = 1e9f;
+    nextRepath_ = nextTap_ = 0.0;
+    return true;
+}
+
+bool BattleBot::bound() const { return player_.Get() && hub_.Get() && input_.Get() && camera_.Get(); }
+
+bool BattleBot::Controllable() const {
+    const framework::PlayerEventHub* hub = hub_.Get();
+    const framework::MobileInput* input = input_.Get();
+    return hub && input && input->isActiveAndEnabled() && hub->AllowGameplayInput() && !hub->Dead.Active() &&
+           engine::Time::timeScale() > 0.0f;
+}
+
+float BattleBot::Health() const {
+    const framework::PlayerEventHub* hub = hub_.Get();
+    return hub ? hub->Health.Get() : 0.0f;
+}
+
+Vec3 BattleBot::AimPoint(int soldier) const {
+    const Soldier& s = senses_.soldiers()[static_cast<size_t>(soldier)];
+    return aimHead_ ? s.headPoint : s.chest;
+}
+
+int BattleBot::ChooseTarget(double time) const {
+    const auto& all = senses_.soldiers();
+    const bool hurt = time - lastHurt_ < kHurtAwareness;
+    int best = -1;
+    float bestScore = 1e9f;
+    for (size_t i = 0; i < all.size(); ++i) {
+        const Soldier& s = all[i];
+        const bool noticed = s.visible || (s.inSight && (hurt || s.distance < kHearingRange));
+        if (!s.alive || !noticed) continue;
+        // Nearer is more dangerous; the one already fought is kept unless another is much closer.
+        float score = s.distance;
+        if (static_cast<int>(i) == target_) score *= 0.6f;
+        if (score < bestScore) {
+            bestScore = score;
+            best = static_cast<int>(i);
+        }
+    }
+    return best;
+}
+
+void BattleBot::ManageWeapon(bool enemyInSight) {
+    const double time = engine::Time::time();
+    framework::PlayerEventHub* hub = hub_.Get();
+    if (!hub || time < nextTap_ || hub->Reload.Active()) return;
+    const int loaded = hub->CurrentWeaponAmmoCount.Get();
+    const int reserve = hub->CurrentWeaponClipCount.Get();
+    const framework::WeaponHandler* weapons = weapons_.Get();
+    const framework::Weapon* weapon = weapons ? weapons->CurrentWeapon() : nullptr;
+    const int capacity = weapon ? weapon->bank.capacity : 0;
+    if (loaded <= 0 && reserve <= 0) {
+        hands_.Tap(InputButton::NextWeapon);
+        ++stats_.weaponSwitches;
+        nextTap_ = time + kTapInterval;
+        return;
+    }
+    const bool empty = loaded <= 0;
+    const bool topUp = reserve > 0 && capacity > 0 && !enemyInSight &&
+                       (loaded < skill_.reloadBelow * static_cast<float>(capacity) ||
+                        (mode_ == Mode::InCover && loaded < capacity));
+    if ((empty && reserve > 0) || topUp) {
+        hands_.Tap(InputButton::Reload);
+        ++stats_.reloads;
+        nextTap_ = time + kTapInterval;
+    }
+}
+
+void BattleBot::Hunt(const Vec3& feet, double time, Vec3& walk, Vec3& look) {
+    const int nearest = senses_.Nearest();
+    if (nearest < 0) {
+        nav_.Stop();
+        return;
+    }
+    const Soldier& s = senses_.soldiers()[static_cast<size_t>(nearest)];
+    if (nearest != huntSoldier_ || time >= nextRepath_ || !nav_.hasPath()) {
+        huntSoldier_ = nearest;
+        nextRepath_ = time + skill_.repathInterval;
+        nav_.SetGoal(feet, s.feet);
+    }
+    walk = nav_.Step(feet, static_cast<float>(engine::Time::deltaTime()));
+    const float eyeHeight = camera_.Get() ? camera_->transform().position().y - feet.y : 1.6f;
+    look = nav_.LookPoint(eyeHeight);
+    if (Flat(look, feet) < 0.5f) look = s.chest;
+}
+
+void BattleBot::Fight(const Vec3& feet, const Vec3& eye, Vec3& walk, Vec3& look, float dt) {
+    const Soldier& s = senses_.soldiers()[static_cast<size_t>(target_)];
+    look = AimPoint(target_);
+    const double time = engine::Time::time();
+    if (s.distance > skill_.engageRange || !s.visible) {
+        if (time >= nextRepath_ || !nav_.hasPath()) {
+            nextRepath_ = time + skill_.repathInterval;
+            nav_.SetGoal(feet, s.feet);
+        }
+        walk = nav_.Step(feet, dt);
+        return;
+    }
+    nav_.Stop();
+    if (time >= strafeUntil_) {
+        strafeUntil_ = time + engine::Random::Range(0.5f, 1.2f);
+        strafe_ = Vec3(0.0f);
+        if (engine::Random::value() < skill_.strafeChance) {
+            Vec3 toward = s.feet - feet;
+            toward.y = 0.0f;
+            if (glm::length(toward) > 1e-3f) {
+                toward = glm::normalize(toward);
+                const float side = engine::Random::value() < 0.5f ? -1.0f : 1.0f;
+                strafe_ = Vec3(toward.z * side, 0.0f, -toward.x * side);
+            }
+        }
+    }
+    if (strafe_ != Vec3(0.0f)) {
+        // Only where the floor goes on: a side-step off the mesh turns round.
+        engine::NavMeshHit edge;
+        if (engine::NavMesh::Raycast(feet, feet + strafe_ * 1.5f, edge)) strafe_ = -strafe_;
+        walk = strafe_;
+    }
+    (void)eye;
+}
+
+void BattleBot::StartCover(const Vec3& feet, const Vec3& eye) {
+    healthAtCover_ = Health();
+    int threat = target_ >= 0 ? target_ : senses_.Nearest();
+    if (threat < 0) return;
+    const Soldier& s = senses_.soldiers()[static_cast<size_t>(threat)];
+    const Vec3 threatEye = s.headPoint;
+    Vec3 spot;
+    if (!cover_.Find(feet, threatEye, senses_, spot) || !nav_.SetGoal(feet, spot)) return;
+    ++stats_.coverTrips;
+    mode_ = Mode::SeekCover;
+    (void)eye;
+}
+
+void BattleBot::Step(float dt) {
+    if (!bound()) return;
+    if (!Controllable()) {
+        hands_.SetMove(engine::Vec2(0.0f));
+        hands_.SetFire(false);
+        aim_.ResetMotion();
+        mode_ = Mode::Idle;
+        return;
+    }
+    const double time = engine::Time::time();
+    framework::FPCamera& camera = *camera_;
+    const engine::Transform& view = camera.transform();
+    const Vec3 eye = view.position();
+    const Vec3 forward = view.forward();
+    const Vec3 feet = player_->transform().position();
+
+    // The look controls as they are set now (the game's settings may change them).
+    LookModel model;
+    if (auto* look = player_->GetComponentInChildren<framework::TouchLook>()) model.sensitivity = look->RotationSensitivity;
+    model.smoothWeight = input_->MouseLookSmoothWeight;
+    model.pitchMin = camera.pitchMin;
+    model.pitchMax = camera.pitchMax;
+    aim_.SetModel(model);
+    if (mode_ == Mode::Idle) {
+        mode_ = Mode::Hunt;
+        nav_.Stop();
+    }
+
+    senses_.Update(eye, forward, time);
+    const float health = Health();
+    if (lastHealth_ >= 0.0f && health < lastHealth_) lastHurt_ = time;
+    lastHealth_ = health;
+
+    const int chosen = ChooseTarget(time);
+    if (chosen >= 0 && chosen != target_) {
+        aim_.Acquire(true);
+        aimHead_ = engine::Random::value() < skill_.headAimChance;
+        ++stats_.targetsAcquired;
+        lookingAtPath_ = false;
+    }
+    target_ = chosen;
+
+    if (health < skill_.coverHealth && health < healthAtCover_ - kCoverHealthStep && mode_ != Mode::SeekCover &&
+        mode_ != Mode::InCover)
+        StartCover(feet, eye);
+
+    Vec3 walk(0.0f);
+    Vec3 look = eye + forward;
+    switch (mode_) {
+        case Mode::Hunt:
+        case Mode::Fight:
+            mode_ = target_ >= 0 ? Mode::Fight : Mode::Hunt;
+            if (mode_ == Mode::Fight) {
+                Fight(feet, eye, walk, look, dt);
+            } else {
+                Hunt(feet, time, walk, look);
+            }
+            break;
+        case Mode::SeekCover:
+            walk = nav_.Step(feet, dt);
+            look = target_ >= 0 ? AimPoint(target_) : nav_.LookPoint(eye.y - feet.y);
+            if (!nav_.hasPath()) {
+                mode_ = Mode::InCover;
+                modeUntil_ = time + skill_.coverHoldTime;
+            }
+            break;
+        case Mode::InCover:
+            if (target_ >= 0) {
+                look = AimPoint(target_);
+            } else if (const int n = senses_.Nearest(); n >= 0) {
+                look = senses_.soldiers()[static_cast<size_t>(n)].chest;  // where one will come from
+            }
+            if (time >= modeUntil_) mode_ = Mode::Hunt;
+            break;
+        case Mode::Idle: break;
+    }
+    if (target_ < 0 && !lookingAtPath_) {
+        aim_.Acquire(false);
+        lookingAtPath_ = true;
+    }
+
+    ManageWeapon(target_ >= 0);
+
+    bool fire = false;
+    if (target_ >= 0 && !aim_.reacting()) {
+        const int under = senses_.UnderCrosshair(eye, forward, skill_.sightRange);
+        const Soldier& s = senses_.soldiers()[static_cast<size_t>(target_)];
+        const float radius = aimHead_ ? kHeadRadius : kTargetRadius;
+        const float cone = std::atan2(radius * skill_.fireCone, std::max(0.5f, s.distance)) * engine::kRad2Deg;
+        fire = under >= 0 || (s.visible && aim_.error() < cone);
+    }
+    if (fire) ++stats_.shotsHeld;
+    hands_.SetFire(fire);
+    hands_.SetMove(BotNavigator::StickFor(walk, camera.yaw()));
+    hands_.AddLook(aim_.Step(eye, forward, look, hands_.lookSent(), hands_.lookPending(), dt));
+}
+
+}  // namespace game::bot

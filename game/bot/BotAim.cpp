@@ -1,0 +1,81 @@
+#include "game/bot/BotAim.h"
+
+#include "engine/core/Random.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game::bot {
+
+engine::Vec2 YawPitchOf(const engine::Vec3& direction) {
+    const float len = glm::length(direction);
+    if (!(len > 1e-6f)) return engine::Vec2(0.0f);
+    const engine::Vec3 d = direction / len;
+    return {std::atan2(d.x, d.z) * engine::kRad2Deg, std::asin(std::clamp(d.y, -1.0f, 1.0f)) * engine::kRad2Deg};
+}
+
+float DeltaAngle(float a, float b) {
+    float d = std::fmod(b - a, 360.0f);
+    if (d > 180.0f) d -= 360.0f;
+    if (d <= -180.0f) d += 360.0f;
+    return d;
+}
+
+namespace {
+engine::Vec2 RandomOffset(float magnitude) {
+    // A direction around the target and a size up to `magnitude`, leaning to the larger sizes
+    // (people rarely land dead on).
+    const float angle = engine::Random::Range(0.0f, 360.0f) * engine::kDeg2Rad;
+    const float size = magnitude * std::sqrt(engine::Random::Range(0.25f, 1.0f));
+    return {std::cos(angle) * size, std::sin(angle) * size};
+}
+}  // namespace
+
+void BotAim::Acquire(bool combat) {
+    combat_ = combat;
+    tracked_ = 0.0f;
+    if (!combat) {
+        reactLeft_ = 0.0f;
+        startOffset_ = settledOffset_ = engine::Vec2(0.0f);
+        return;
+    }
+    reactLeft_ = engine::Random::Range(skill_.reactionMin, std::max(skill_.reactionMin, skill_.reactionMax));
+    startOffset_ = RandomOffset(skill_.aimErrorStart);
+    settledOffset_ = RandomOffset(skill_.aimErrorSettled);
+}
+
+engine::Vec2 BotAim::Step(const engine::Vec3& eye, const engine::Vec3& view, const engine::Vec3& target,
+                          engine::Vec2 sentLast, engine::Vec2 pending, float dt) {
+    const float w = std::clamp(model_.smoothWeight, 0.0f, 0.95f);
+    // The look control blends each frame's drag into a running motion; what it still owes
+    // from earlier drags arrives over the coming frames.
+    smoothed_ = sentLast * (1.0f - w) + smoothed_ * w;
+    if (glm::length(smoothed_) < 1e-4f) smoothed_ = engine::Vec2(0.0f);
+    const engine::Vec2 owed = smoothed_ * (w / (1.0f - w)) + pending;
+
+    const engine::Vec2 now = YawPitchOf(view);
+    engine::Vec2 want = YawPitchOf(target - eye);
+    if (combat_) {
+        const float t = std::clamp(tracked_ / std::max(0.01f, skill_.aimSettleTime), 0.0f, 1.0f);
+        want += startOffset_ * (1.0f - t) + settledOffset_ * t;
+    }
+    want.y = std::clamp(want.y, model_.pitchMin, model_.pitchMax);
+    const engine::Vec2 err(DeltaAngle(now.x, want.x), want.y - now.y);
+    error_ = glm::length(err);
+
+    if (reactLeft_ > 0.0f) {
+        reactLeft_ -= dt;
+        return engine::Vec2(0.0f);
+    }
+    tracked_ += dt;
+
+    const engine::Vec2 sens(std::max(model_.sensitivity.x, 1e-3f), std::max(model_.sensitivity.y, 1e-3f));
+    const engine::Vec2 left = err - owed * sens;  // degrees still to turn after what is on its way
+    engine::Vec2 turn = left * std::min(1.0f, skill_.turnGain * dt);
+    // The thumb moves no faster than the cap, counting drag that is still waiting to be made.
+    const float most = std::max(0.0f, skill_.maxTurnRate * dt - glm::length(pending * sens));
+    if (glm::length(turn) > most) turn *= most / glm::length(turn);
+    return turn / sens;
+}
+
+}  // namespace game::bot
