@@ -264,6 +264,8 @@ TEST_F(PlayerBulletTest, EveryWeaponFiresAProjectileTemplateOfTheGame) {
             ASSERT_NE(blast, nullptr);
             EXPECT_EQ(blast->damage, 120.0f);
             EXPECT_EQ(blast->radius, 6.0f);
+            ASSERT_EQ(blast->effectPrefabs.size(), 1u);
+            EXPECT_NE(blast->effectPrefabs[0].Get(), nullptr);
         }
     }
     EXPECT_EQ(engine::Content::WarningCount(), warningsBefore);
