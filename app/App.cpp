@@ -12,9 +12,14 @@
 #include "engine/core/World.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/Input.h"
 #include "engine/platform/Localization.h"
+#include "engine/render/FramePacer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
 #include "engine/platform/Stores.h"
 #include "engine/tween/TweenManager.h"
+#include "game/state/GameData.h"
 #include "game/state/PublisherConfig.h"
 #include "sdk/Services.h"
 #include "tools/ContentValidator.h"
@@ -42,9 +47,18 @@ std::filesystem::path FindContent(const AppOptions& o) {
     return std::filesystem::absolute("content");
 }
 
-std::string StartScene(const AppOptions& o) {
-    if (!o.map.empty()) return o.map;
-    return "Home";
+// Until the home menu exists, a run without --map opens straight into level 1 on Dust2.
+std::string StartScene(const AppOptions& o) { return o.map.empty() ? "Dust2" : o.map; }
+
+/// Puts the battle the command line asks for into the game state, as the home menu would.
+void SelectBattle(const AppOptions& o) {
+    using game::GameData;
+    const std::string map = StartScene(o);
+    GameData::CurrentMapId = map == "IceWorld" ? game::MapId::IceWorld
+                             : map == "Awp"    ? game::MapId::Awp
+                                               : game::MapId::Dust2;
+    GameData::CurrentGameMode = o.mode == "ZombieMode" ? game::GameMode::ZombieMode : game::GameMode::LevelMode;
+    GameData::CurrentSelectLevelCount = o.level;
 }
 
 }  // namespace
@@ -76,8 +90,26 @@ int Run(const AppOptions& o) {
         engine::platform::Stores::Open(*dataFolder);
     }
 
-    // Without a window system yet, every run steps at the fixed headless rate.
-    const bool headless = true;
+    // A window opens unless --headless, when some video driver can open or a screenshot is
+    // asked for (offscreen then, with no display).
+    namespace render = engine::render;
+    std::unique_ptr<render::Window> window;
+    std::unique_ptr<render::Renderer> renderer;
+    const bool display = render::Window::DisplayAvailable();
+    if (!o.headless && (display || !o.screenshot.empty())) {
+        render::WindowOptions wo;
+        wo.offscreen = !display;
+        window = render::Window::Create(wo);
+        if (window) renderer = render::Renderer::Create(*window);
+        if (!renderer) {
+            engine::log::Warn("no renderer could start; running headless");
+            window.reset();
+        }
+    } else if (!o.screenshot.empty()) {
+        engine::log::Warn("--screenshot needs rendering; none is written in a --headless run");
+    }
+    const bool headless = !renderer;
+
     engine::WorldOptions worldOptions;
     worldOptions.seed = o.seedGiven ? o.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     worldOptions.headless = headless;
@@ -85,6 +117,9 @@ int Run(const AppOptions& o) {
     int status = 0;
     {
         engine::World world(worldOptions);
+        engine::Input::Attach(world);  // headless too: the bot feeds its input through it
+        if (renderer) renderer->Attach(world);
+        if (window) window->focusChanged.Subscribe([&world](bool focus) { world.SendApplicationFocus(focus); });
         engine::TweenManager tweens(world);
         engine::AudioSystemOptions audioOptions;
         audioOptions.headless = headless;
@@ -109,6 +144,7 @@ int Run(const AppOptions& o) {
         sdkOptions.headless = headless;
         OrloSDK::Services sdk(sdkOptions);
 
+        SelectBattle(o);
         const std::string scene = StartScene(o);
         if (!world.scenes().LoadScene(scene)) {
             engine::log::Error("the start scene '{}' could not be loaded", scene);
@@ -121,20 +157,34 @@ int Run(const AppOptions& o) {
             }
             constexpr float kStep = 1.0f / 60.0f;
             // Headless runs with a frame budget go as fast as they can; open-ended ones keep
-            // real time so that they do not spin a core.
-            const bool paced = o.frames < 0 && !o.autoplay;
+            // real time so that they do not spin a core. A window paces itself.
+            const bool pacedHeadless = !window && o.frames < 0 && !o.autoplay;
+            render::FramePacer pacer;
             auto next = std::chrono::steady_clock::now();
             for (int64_t frame = 0; !g_quit && (o.frames < 0 || frame < o.frames); ++frame) {
+                if (window) {
+                    if (!window->PumpEvents()) break;  // the window was closed
+                    world.Step(window->offscreen() ? kStep : pacer.Wait());
+                    window->Present();
+                    continue;
+                }
                 world.Step(kStep);
-                if (paced) {
+                if (pacedHeadless) {
                     next += std::chrono::microseconds(16667);
                     std::this_thread::sleep_until(next);
                 }
             }
             engine::log::Info("stopped after {} frames", engine::Time::frameCount());
+            if (renderer && !o.screenshot.empty() && !renderer->SaveScreenshot(o.screenshot)) {
+                engine::log::Error("the screenshot could not be written to '{}'", o.screenshot);
+                status = 1;
+            }
         }
+        if (renderer) renderer->Detach(world);
         engine::Templates::Clear();
     }
+    renderer.reset();
+    window.reset();
     engine::platform::Stores::Close();
     return status;
 }
