@@ -19,6 +19,7 @@
 #include "engine/render/Window.h"
 #include "engine/platform/Stores.h"
 #include "engine/tween/TweenManager.h"
+#include "game/combat/CombatSetup.h"
 #include "game/state/GameData.h"
 #include "game/state/PublisherConfig.h"
 #include "sdk/Services.h"
@@ -144,6 +145,7 @@ int Run(const AppOptions& o) {
         sdkOptions.headless = headless;
         OrloSDK::Services sdk(sdkOptions);
 
+        game::CombatSetup::Install();
         SelectBattle(o);
         const std::string scene = StartScene(o);
         if (!world.scenes().LoadScene(scene)) {

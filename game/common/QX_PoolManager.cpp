@@ -83,6 +83,11 @@ void QX_PoolManager::DespawnInternal(engine::GameObject* obj) {
         engine::Destroy(obj);
         return;
     }
+    // A second return of an object already waiting in the pool would list it twice and hand
+    // the same instance to two owners.
+    for (const engine::Ref<engine::GameObject>& waiting : it->second) {
+        if (waiting.Get() == obj) return;
+    }
     obj->SetActive(false);
     obj->transform().SetParent(m_Transform, true);
     it->second.emplace_back(obj);

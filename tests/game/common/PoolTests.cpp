@@ -184,3 +184,17 @@ TEST_F(PoolTest, UtilityDestroyWithDelayRemovesOnceAfterItOnBothPaths) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(PoolTest, ReturningAnObjectTwiceListsItOnce) {
+    GameObject& bullet = MakeTemplate("Bullet");
+    auto& pool = MakePool(&bullet, 1);
+    GameObject* a = game::QX_PoolManager::Spawn(&bullet, {}, engine::QuatIdentity(), nullptr);
+    game::QX_PoolManager::Despawn(a);
+    game::QX_PoolManager::Despawn(a);
+    EXPECT_EQ(pool.AvailableCount("Bullet"), 1u);
+    GameObject* first = game::QX_PoolManager::Spawn(&bullet, {}, engine::QuatIdentity(), nullptr);
+    GameObject* second = game::QX_PoolManager::Spawn(&bullet, {}, engine::QuatIdentity(), nullptr);
+    EXPECT_NE(first, second);
+}
+}  // namespace

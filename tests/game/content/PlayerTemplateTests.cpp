@@ -1,6 +1,8 @@
 // The player template of the game's content: it loads without a content warning, carries the
-// player's components and camera, and its seven weapons match the weapon catalogue.
+// player's components and camera, and its seven weapons match the weapon catalogue. A game test,
+// since the weapons fire the game's projectiles.
 
+#include "engine/audio/AudioClips.h"
 #include "engine/content/Content.h"
 #include "engine/content/Templates.h"
 #include "engine/core/GameObject.h"
@@ -44,6 +46,8 @@ protected:
     void SetUp() override {
         engine::Content::SetRoot(testsupport::ContentDir());
         ASSERT_TRUE(engine::Layers::Load(testsupport::ContentDir() / "config/layers.json"));
+        if (engine::AudioClips::Main().Names().empty())
+            engine::AudioClips::Main().LoadFolder(testsupport::ContentDir() / "audio");
         warningsBefore = engine::Content::WarningCount();
         root = engine::Templates::Get("Player");
         ASSERT_NE(root, nullptr);
