@@ -24,8 +24,6 @@ using framework::InputButton;
 
 constexpr float kHurtAwareness = 2.0f;   // s after a hit during which a soldier in sight behind is noticed
 constexpr float kHearingRange = 9.0f;    // m within which a soldier in sight is noticed in any direction
-constexpr float kTargetRadius = 0.25f;   // m, half the width of a body for the fire cone
-constexpr float kHeadRadius = 0.12f;     // m
 constexpr double kTapInterval = 0.6;     // s between reload or weapon taps
 constexpr float kCoverHealthStep = 15.0f;  // health lost since the last cover trip before another
 
@@ -277,18 +275,15 @@ void BattleBot::Step(float dt) {
 
     ManageWeapon(target_ >= 0);
 
-    bool fire = false;
-    if (target_ >= 0 && !aim_.reacting()) {
-        const int under = senses_.UnderCrosshair(eye, forward, skill_.sightRange);
-        const Soldier& s = senses_.soldiers()[static_cast<size_t>(target_)];
-        const float radius = aimHead_ ? kHeadRadius : kTargetRadius;
-        const float cone = std::atan2(radius * skill_.fireCone, std::max(0.5f, s.distance)) * engine::kRad2Deg;
-        fire = under >= 0 || (s.visible && aim_.error() < cone);
-    }
-    if (fire) ++stats_.shotsHeld;
-    hands_.SetFire(fire);
     hands_.SetMove(BotNavigator::StickFor(walk, camera.yaw()));
     hands_.AddLook(aim_.Step(eye, forward, look, hands_.lookSent(), hands_.lookPending(), dt));
+
+    // Fire is held from the next frame on, so it is judged on where the view will be then.
+    const bool fire = target_ >= 0 && !aim_.reacting() &&
+                      senses_.UnderCrosshair(eye, aim_.predictedView(), skill_.sightRange) >= 0 &&
+                      senses_.UnderCrosshair(eye, forward, skill_.sightRange) >= 0;
+    if (fire) ++stats_.shotsHeld;
+    hands_.SetFire(fire);
 }
 
 }  // namespace game::bot

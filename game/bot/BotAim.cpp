@@ -14,6 +14,11 @@ engine::Vec2 YawPitchOf(const engine::Vec3& direction) {
     return {std::atan2(d.x, d.z) * engine::kRad2Deg, std::asin(std::clamp(d.y, -1.0f, 1.0f)) * engine::kRad2Deg};
 }
 
+engine::Vec3 DirectionOf(engine::Vec2 yawPitch) {
+    const float yaw = yawPitch.x * engine::kDeg2Rad, pitch = yawPitch.y * engine::kDeg2Rad;
+    return {std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch)};
+}
+
 float DeltaAngle(float a, float b) {
     float d = std::fmod(b - a, 360.0f);
     if (d > 180.0f) d -= 360.0f;
@@ -63,18 +68,25 @@ engine::Vec2 BotAim::Step(const engine::Vec3& eye, const engine::Vec3& view, con
     const engine::Vec2 err(DeltaAngle(now.x, want.x), want.y - now.y);
     error_ = glm::length(err);
 
+    const engine::Vec2 sens(std::max(model_.sensitivity.x, 1e-3f), std::max(model_.sensitivity.y, 1e-3f));
+    const auto predict = [&](engine::Vec2 drag) {
+        // Next frame the controls turn by their blend of this drag and the running motion.
+        const engine::Vec2 next = (drag * (1.0f - w) + smoothed_ * w) * sens;
+        predicted_ = DirectionOf(now + next);
+    };
     if (reactLeft_ > 0.0f) {
         reactLeft_ -= dt;
+        predict(engine::Vec2(0.0f));
         return engine::Vec2(0.0f);
     }
     tracked_ += dt;
 
-    const engine::Vec2 sens(std::max(model_.sensitivity.x, 1e-3f), std::max(model_.sensitivity.y, 1e-3f));
     const engine::Vec2 left = err - owed * sens;  // degrees still to turn after what is on its way
     engine::Vec2 turn = left * std::min(1.0f, skill_.turnGain * dt);
     // The thumb moves no faster than the cap, counting drag that is still waiting to be made.
     const float most = std::max(0.0f, skill_.maxTurnRate * dt - glm::length(pending * sens));
     if (glm::length(turn) > most) turn *= most / glm::length(turn);
+    predict(turn / sens);
     return turn / sens;
 }
 

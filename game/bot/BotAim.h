@@ -20,6 +20,8 @@ struct LookModel {
 
 /// Yaw (degrees clockwise from +z, seen from above) and pitch (degrees up) of a direction.
 engine::Vec2 YawPitchOf(const engine::Vec3& direction);
+/// The unit direction of a yaw and pitch in degrees.
+engine::Vec3 DirectionOf(engine::Vec2 yawPitch);
 /// Signed smallest difference b - a of two angles in degrees, in (-180, 180].
 float DeltaAngle(float a, float b);
 
@@ -41,6 +43,8 @@ public:
     /// Forgets the smoothing model (the controls dropped their motion: death, pause, a new level).
     void ResetMotion() { smoothed_ = engine::Vec2(0.0f); }
 
+    /// Where the view will look next frame once the motion under way is applied (unit vector).
+    engine::Vec3 predictedView() const { return predicted_; }
     /// Degrees between the view and the aimed point (with its error) at the last step.
     float error() const { return error_; }
     /// True while the reaction time after the last Acquire runs.
@@ -57,6 +61,7 @@ private:
     float reactLeft_ = 0.0f;
     float tracked_ = 0.0f;
     float error_ = 180.0f;
+    engine::Vec3 predicted_{0.0f, 0.0f, 1.0f};
     bool combat_ = false;
 };
 

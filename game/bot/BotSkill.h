@@ -14,7 +14,6 @@ struct BotSkill {
     float aimErrorSettled = 0.5f;      ///< Aim error after tracking a while, degrees. [Limit: >= 0]
     float aimSettleTime = 0.8f;        ///< Seconds of tracking that take the error from start to settled. [Limit: > 0]
     float headAimChance = 0.35f;       ///< Chance of going for the head on a new target. [Limit: 0-1]
-    float fireCone = 1.2f;             ///< Shoots when the crosshair is within this many target radii. [Limit: > 0]
 
     // --- seeing ---
     float sightRange = 70.0f;          ///< Farthest a soldier is noticed, metres. [Limit: > 0]

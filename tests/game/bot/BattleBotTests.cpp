@@ -5,6 +5,10 @@
 #include "BotArena.h"
 
 #include "engine/core/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/player/TouchButton.h"
 #include "framework/weapons/WeaponShooter.h"
 
 #include <cmath>
@@ -24,6 +28,9 @@ public:
         : mask_{(1u << enemyLayer) | (1u << mapLayer)}, enemyLayer_(enemyLayer) {
         sub_ = framework::WeaponShooter::ShotFired().Subscribe([this](framework::WeaponShooter&) { OnShot(); });
     }
+    ~ShotLog() { framework::WeaponShooter::ShotFired().Unsubscribe(sub_); }
+    ShotLog(const ShotLog&) = delete;
+    ShotLog& operator=(const ShotLog&) = delete;
     void SetAim(const engine::Transform* aim) { aim_ = aim; }
     int shots = 0;
     int onTarget = 0;
@@ -80,6 +87,51 @@ TEST_F(BotArena, TurnsToASoldierBehindItAtAHumanRateAfterAReactionAndShootsOnlyO
     EXPECT_GT(log.shots, 2);
     EXPECT_EQ(log.onTarget, log.shots);
     EXPECT_EQ(bot->mode(), BattleBot::Mode::Fight);
+}
+
+TEST_F(BotArena, FiresThroughTheHudsFireButtonAndLooksFromWhereNoWidgetIs) {
+    // A HUD: the fire button low on the right, and a panel over the middle of the look area.
+    auto& canvas = engine::ui::RectTransform::CreateObject("Hud");
+    canvas.gameObject().AddComponent<engine::ui::Canvas>();
+    auto& fire = engine::ui::RectTransform::CreateObject("FireBtn", &canvas.transform(), engine::Vec2(0.5f),
+                                                         engine::Vec2(0.5f), engine::Vec2(0.5f),
+                                                         engine::Vec2(380, -220), engine::Vec2(140, 140));
+    fire.gameObject().AddComponent<engine::ui::Image>();
+    auto& button = fire.gameObject().AddComponent<framework::TouchButton>();
+    auto& panel = engine::ui::RectTransform::CreateObject("Panel", &canvas.transform(), engine::Vec2(0.5f),
+                                                          engine::Vec2(0.5f), engine::Vec2(0.5f),
+                                                          engine::Vec2(150, 0), engine::Vec2(300, 300));
+    panel.gameObject().AddComponent<engine::ui::Image>();
+
+    AddPlayer(Vec3(0, 0, 0), 0.0f);
+    AddSoldier(Vec3(8, 0, 8));
+    ShotLog log(enemyLayer, mapLayer);
+    log.SetAim(&camera().transform());
+    skill.strafeChance = 0.0f;
+    StartBot();
+    bool heldByButton = false;
+    int fingersTakenElsewhere = 0;
+    Play(60 * 4, [&] {
+        heldByButton = heldByButton || button.held();
+        // The only finger the UI may hold is the one on the fire button.
+        for (int i = 0; i < engine::Input::touchCount(); ++i) {
+            const engine::Touch& t = engine::Input::GetTouch(i);
+            if (t.heldByUi && engine::ui::RaycastTopmost(t.position) != &fire.gameObject()) ++fingersTakenElsewhere;
+        }
+        return log.shots >= 2;
+    });
+    EXPECT_GE(log.shots, 2);
+    EXPECT_EQ(log.onTarget, log.shots);
+    EXPECT_TRUE(heldByButton);
+    EXPECT_EQ(fingersTakenElsewhere, 0);
+
+    // At the level's end the hands let go of everything.
+    hands.ReleaseAll();
+    hands.Flush();
+    bot.reset();
+    Play(2);
+    EXPECT_EQ(engine::Input::touchCount(), 0);
+    EXPECT_FALSE(button.held());
 }
 
 TEST_F(BotArena, WalksTheMeshRoundAWallToASoldierItCannotSeeAndShootsOnlyOnceItSeesIt) {
