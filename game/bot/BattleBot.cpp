@@ -210,7 +210,8 @@ void BattleBot::Step(float dt) {
 
     // The look controls as they are set now (the game's settings may change them).
     LookModel model;
-    if (auto* look = player_->GetComponentInChildren<framework::TouchLook>()) model.sensitivity = look->RotationSensitivity;
+    if (!look_.Get()) look_ = player_->GetComponentInChildren<framework::TouchLook>();
+    if (const framework::TouchLook* look = look_.Get()) model.sensitivity = look->RotationSensitivity;
     model.smoothWeight = input_->MouseLookSmoothWeight;
     model.pitchMin = camera.pitchMin;
     model.pitchMax = camera.pitchMax;

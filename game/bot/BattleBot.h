@@ -86,6 +86,7 @@ private:
     engine::Ref<framework::MobileInput> input_;
     engine::Ref<framework::FPCamera> camera_;
     engine::Ref<framework::WeaponHandler> weapons_;
+    engine::Ref<framework::TouchLook> look_;
 
     Mode mode_ = Mode::Hunt;
     int target_ = -1;

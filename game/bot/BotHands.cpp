@@ -95,20 +95,31 @@ bool BotHands::FindFreeSpot(float xMin, float xMax, Vec2& spot) const {
 }
 
 engine::GameObject* BotHands::FindControl(InputButton control, Vec2& centre, bool touchOnly) const {
+    const size_t slot = static_cast<size_t>(control);
     // The HUD's own control for it: a touch button of that kind that a tap at its centre
-    // reaches, else the widget the game gave for it.
-    engine::GameObject* found = nullptr;
-    engine::detail::ForEachActiveObject([&](engine::GameObject& go) {
-        auto* button = go.GetComponent<framework::TouchButton>();
+    // reaches (the last one found is tried first), else the widget the game gave for it.
+    const auto reachable = [&](framework::TouchButton* button) {
         if (!button || !button->isActiveAndEnabled() || button->button != control) return false;
-        const auto c = engine::ui::ScreenCenter(go);
+        const auto c = engine::ui::ScreenCenter(button->gameObject());
         if (!c || engine::ui::TargetAt(*c) != button) return false;
         centre = *c;
-        found = &go;
         return true;
-    });
-    if (found || touchOnly) return found;
-    engine::GameObject* widget = widgets_[static_cast<size_t>(control)].Get();
+    };
+    framework::TouchButton* known = touchButtons_[slot].Get();
+    if (!reachable(known)) {
+        known = nullptr;
+        framework::TouchButton* found = nullptr;
+        engine::detail::ForEachActiveObject([&found, &reachable](engine::GameObject& go) {
+            auto* button = go.GetComponent<framework::TouchButton>();
+            if (reachable(button)) found = button;
+            return found != nullptr;
+        });
+        touchButtons_[slot] = found;
+        known = found;
+    }
+    if (known) return &known->gameObject();
+    if (touchOnly) return nullptr;
+    engine::GameObject* widget = widgets_[slot].Get();
     if (!widget || !widget->activeInHierarchy()) return nullptr;
     const auto c = engine::ui::ScreenCenter(*widget);
     if (!c) return nullptr;

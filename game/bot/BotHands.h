@@ -20,6 +20,9 @@
 namespace engine {
 class GameObject;
 }
+namespace framework {
+class TouchButton;
+}
 
 namespace game::bot {
 
@@ -95,6 +98,7 @@ private:
     uint32_t keysDown_ = 0;            // bit per InputButton whose key is held this frame
 
     engine::Ref<engine::GameObject> widgets_[static_cast<size_t>(framework::InputButton::Count)];
+    mutable engine::Ref<framework::TouchButton> touchButtons_[static_cast<size_t>(framework::InputButton::Count)];
     Thumb stick_, look_;
     bool fireFinger_ = false, fireMouse_ = false;
     engine::Vec2 fireAt_{0.0f};
