@@ -378,8 +378,15 @@ void GameUI::ScheduleRecycle(float seconds) {
 }
 
 void GameUI::LeaveTo(std::string_view scene) {
-    const std::string name(scene);  // the active scene's name goes with the scene
-    engine::World::Current().scenes().LoadScene(name);
+    std::string name(scene);  // the active scene's name goes with the scene
+    engine::World& world = engine::World::Current();
+    if (world.InsideFrame()) {
+        world.scenes().LoadScene(name);  // switches at the end of this frame
+        return;
+    }
+    // A press outside the frame loop (a script, a test) must not pull the scene, and this
+    // controller, out from under the button being pressed: the load waits for the next frame.
+    Invoke("LeaveLevel", [name = std::move(name)] { engine::World::Current().scenes().LoadScene(name); }, 0.0f);
 }
 
 void GameUI::ShareGame() const {

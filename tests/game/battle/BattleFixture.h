@@ -44,6 +44,8 @@
 #include "sdk/Services.h"
 #include "sdk/ads/Ads.h"
 #include "sdk/backends/LocalGameServices.h"
+#include "sdk/backends/TestAdNetwork.h"
+#include "sdk/root/MyGameConfig.h"
 #include "sdk/root/Orlo.h"
 #include "support/ContentDir.h"
 #include "support/TempDir.h"
@@ -112,7 +114,7 @@ inline constexpr const char* kQuickAds = R"({
   "secondNetwork": { "initSeconds": 0 },
   "formats": {
     "banner": { "latencySeconds": 0 },
-    "interstitial": { "latencySeconds": 0, "lengthSeconds": 1, "closeAfterSeconds": 1 },
+    "interstitial": { "latencySeconds": 0, "lengthSeconds": 1, "closeAfterSeconds": 0 },
     "rewarded": { "latencySeconds": 0, "lengthSeconds": 1, "closeAfterSeconds": 0 }
   },
   "units": { "video": { "format": "interstitial" }, "rewardedVideo": { "format": "rewarded" } }
@@ -345,6 +347,16 @@ protected:
     }
     /// Closes the full-screen ad on screen, as a tap on its close button would.
     engine::ui::PressResult CloseAd() { return engine::ui::Press("AdOverlay/CloseBtn"); }
+    /// True while a full-screen ad is on screen.
+    bool AdShown() { return services && services->adNetwork().shownAd() != nullptr; }
+    /// Runs the frames in which a load asked for by a button happens and the new level starts.
+    GameUI& NextLevelStarted() {
+        Frame();
+        Frame();
+        GameUI* ui = GameUI::Instance();
+        EXPECT_NE(ui, nullptr);
+        return *ui;
+    }
     /// Lets a rewarded video that was just asked for play to its reward and closes it.
     void WatchVideo() {
         Run(1.3);
