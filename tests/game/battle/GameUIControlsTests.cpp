@@ -1,0 +1,284 @@
+// Battle controls: pause and the back key, the in-level settings written through, the sniper
+// zoom and its scoped shot, crouch and stand, the HUD buttons' activities, and the placements
+// of the in-level videos.
+
+#include "BattleFixture.h"
+
+#include "framework/weapons/Weapon.h"
+
+#include <algorithm>
+
+namespace battletest {
+namespace {
+
+using game::AdPlacement;
+using framework::InputKey;
+
+class Controls : public BattleTest {
+protected:
+    /// A key pressed and released between two frames, as a quick tap of it.
+    void TapKey(InputKey key) {
+        framework::InputState::Get().SetKey(key, true);
+        Frame();
+        framework::InputState::Get().SetKey(key, false);
+        Frame();
+    }
+    static framework::TouchLook& Look() { return *GameObject::FindWithTag("Player")->GetComponent<framework::TouchLook>(); }
+    static framework::MobileInput& Input() {
+        return *GameObject::FindWithTag("Player")->GetComponent<framework::MobileInput>();
+    }
+    static float Fov(GameUI& ui) { return ui.mainCamera->fieldOfView; }
+};
+
+TEST_F(Controls, PauseStopsGameTimeAndTheBackKeyPausesAndResumes) {
+    GameUI& ui = StartLevel(1);
+    Run(2.0);
+    ui.pauseBtn->Click();
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    EXPECT_TRUE(Shown(ui.pauseUi));
+    EXPECT_FALSE(Shown(ui.gameUi));
+    EXPECT_FALSE(Shown(ui.miniMapUi));
+    const std::string clock = TextOf(ui.timeCount);
+    Run(5.0);
+    EXPECT_EQ(TextOf(ui.timeCount), clock) << "the countdown stands still while paused";
+
+    ui.pauseResumeBtn->Click();
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_FALSE(Shown(ui.pauseUi));
+    EXPECT_TRUE(Shown(ui.gameUi));
+    EXPECT_TRUE(Shown(ui.miniMapUi));
+
+    TapKey(InputKey::Escape);
+    EXPECT_TRUE(Shown(ui.pauseUi));
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    TapKey(InputKey::Escape);
+    EXPECT_FALSE(Shown(ui.pauseUi));
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
+TEST_F(Controls, TheSettingsStartFromTheSavedValuesWithoutSavingThem) {
+    GameData::LookSensitivity = 0.3f;
+    GameData::SmoothSensitivity = 0.8f;
+    GameData::SoundVolume = 0.25f;
+    GameData::ShouldShake = 0;
+    GameUI& ui = StartLevel(1);
+    EXPECT_FLOAT_EQ(ui.lookSlider->value(), 0.3f);
+    EXPECT_FLOAT_EQ(ui.smoothSlider->value(), 0.8f);
+    EXPECT_FLOAT_EQ(ui.soundSlider->value(), 0.25f);
+    EXPECT_EQ(TextOf(ui.lookValue), "0.3");
+    EXPECT_EQ(TextOf(ui.soundValue), "0.25");
+    EXPECT_FALSE(Shown(ui.shakeOnObj));
+    EXPECT_FLOAT_EQ(Input().MouseLookSmoothWeight, 0.8f);
+    EXPECT_FLOAT_EQ(Look().RotationSensitivity.x, GameUI::Truncate2(0.3f / 5 + 0.03f)) << "set when the touch look starts";
+    EXPECT_EQ(SavedFloat("LookSensitivity"), -12345.0f) << "nothing written at the start";
+}
+
+TEST_F(Controls, EverySettingIsWrittenThroughAndKeptOverARestart) {
+    GameUI& ui = StartLevel(1);
+    EXPECT_FLOAT_EQ(Look().RotationSensitivity.x, 0.13f) << "the default 0.5 gives 0.13";
+
+    ui.lookSlider->SetValue(0.567f);
+    EXPECT_EQ(TextOf(ui.lookValue), "0.56");
+    EXPECT_FLOAT_EQ(GameData::LookSensitivity, 0.56f);
+    EXPECT_FLOAT_EQ(SavedFloat("LookSensitivity"), 0.56f);
+    EXPECT_FLOAT_EQ(Look().RotationSensitivity.x, 0.14f);
+    EXPECT_FLOAT_EQ(Look().RotationSensitivity.y, 0.14f);
+
+    ui.smoothSlider->SetValue(0.789f);
+    EXPECT_EQ(TextOf(ui.smoothValue), "0.78");
+    EXPECT_FLOAT_EQ(SavedFloat("SmoothSensitivity"), 0.78f);
+    EXPECT_FLOAT_EQ(Input().MouseLookSmoothWeight, 0.78f);
+
+    ui.soundSlider->SetValue(0.333f);
+    EXPECT_EQ(TextOf(ui.soundValue), "0.33");
+    EXPECT_FLOAT_EQ(SavedFloat("SoundSensitivity"), 0.33f);
+
+    ASSERT_TRUE(Shown(ui.shakeOnObj));
+    ui.settingShakeBtn->Click();
+    EXPECT_FALSE(Shown(ui.shakeOnObj));
+    EXPECT_EQ(SavedInt("ShouldShake"), 0);
+    ui.settingShakeBtn->Click();
+    EXPECT_EQ(SavedInt("ShouldShake"), 1);
+
+    // A restart: the stores reopen and the home scene loads the saved settings.
+    engine::platform::Stores::Close();
+    GameData::ResetToInitialValues();
+    ASSERT_TRUE(engine::platform::Stores::Open(dir.Path()));
+    GameData::LoadPersistedFields();
+    EXPECT_FLOAT_EQ(GameData::SoundVolume, 0.33f);
+    EXPECT_FLOAT_EQ(GameData::LookSensitivity, 0.56f);
+    EXPECT_FLOAT_EQ(GameData::SmoothSensitivity, 0.78f);
+    EXPECT_EQ(GameData::ShouldShake, 1);
+}
+
+TEST_F(Controls, TheZoomNarrowsTheViewAndSlowsTheLookUntilItIsLeft) {
+    GameUI& ui = StartLevel(1);
+    ui.lookSlider->SetValue(0.4f);
+    ui.zoomBtn->Click();
+    EXPECT_TRUE(Hub().Zoom.Active());
+    EXPECT_TRUE(ui.weaponCamera->enabled());
+    Run(0.1);
+    EXPECT_FALSE(Shown(ui.zoomUi));
+    Run(0.15);
+    ASSERT_TRUE(Shown(ui.zoomUi));
+    EXPECT_FALSE(Shown(ui.gameUi));
+    EXPECT_FALSE(Shown(ui.miniMapUi));
+    EXPECT_FALSE(ui.weaponCamera->enabled());
+
+    const std::pair<float, float> views[] = {{0.5f, 40.0f}, {1.0f, 20.0f}, {0.0f, 60.0f}};
+    for (auto [z, fov] : views) {
+        ui.zoomSlider->SetValue(z);
+        Frame();
+        EXPECT_FLOAT_EQ(Fov(ui), fov) << "zoom " << z;
+        EXPECT_FLOAT_EQ(GameData::LookSensitivity, 1.0f - 0.95f * z);
+    }
+    ui.zoomSlider->SetValue(0.5f);
+    EXPECT_FLOAT_EQ(GameData::LookSensitivity, 0.525f);
+    EXPECT_FLOAT_EQ(SavedFloat("LookSensitivity"), 0.4f) << "the zoom's sensitivity is not saved";
+    EXPECT_FLOAT_EQ(Look().RotationSensitivity.x, GameUI::Truncate2(0.525f / 5 + 0.03f));
+
+    ui.zoomQuitBtn->Click();
+    Frame();
+    EXPECT_FALSE(Shown(ui.zoomUi));
+    EXPECT_TRUE(Shown(ui.gameUi));
+    EXPECT_FLOAT_EQ(Fov(ui), 60.0f);
+    EXPECT_TRUE(ui.weaponCamera->enabled());
+    EXPECT_FLOAT_EQ(GameData::LookSensitivity, 0.4f) << "the look slider's value is back in force";
+    EXPECT_FALSE(Hub().Zoom.Active());
+}
+
+TEST_F(Controls, AScopedShotLeavesTheZoomHalfASecondAfterTheLastBulletElseAfterSixTenths) {
+    struct Case { int loaded; int reserve; double leavesAfter; };
+    const Case cases[] = {{1, 0, 0.5}, {0, 0, 0.5}, {3, 0, 0.6}, {1, 10, 0.6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.loaded << "/" << c.reserve);
+        GameUI& ui = StartLevel(1);
+        ui.zoomBtn->Click();
+        Run(0.3);
+        ASSERT_TRUE(Shown(ui.zoomUi));
+        framework::PlayerEventHub& hub = Hub();
+        int shots = 0;
+        hub.Fire.AddHandler([&] {  // a shot uses a loaded bullet
+            ++shots;
+            hub.CurrentWeaponAmmoCount.Set(std::max(0, hub.CurrentWeaponAmmoCount.Get() - 1));
+            return true;
+        });
+        hub.CurrentWeaponAmmoCount.Set(c.loaded);
+        hub.CurrentWeaponClipCount.Set(c.reserve);
+        ui.zoomFireBtn->Click();
+        EXPECT_EQ(shots, 1);
+        Run(c.leavesAfter - 0.05);
+        EXPECT_TRUE(Shown(ui.zoomUi));
+        Run(0.1);
+        EXPECT_FALSE(Shown(ui.zoomUi));
+        EXPECT_FLOAT_EQ(Fov(ui), 60.0f);
+    }
+}
+
+TEST_F(Controls, AZoomStartedOrEndedByItsKeyBringsTheScopeViewAndTakesItAway) {
+    GameUI& ui = StartLevel(1);
+    Hub().Zoom.TryStart();  // what the right mouse button does with a scoped weapon
+    Run(0.25);
+    EXPECT_TRUE(Shown(ui.zoomUi));
+    Hub().Zoom.TryStop();
+    Frame();
+    EXPECT_FALSE(Shown(ui.zoomUi));
+    EXPECT_TRUE(Shown(ui.gameUi));
+    EXPECT_FLOAT_EQ(Fov(ui), 60.0f);
+}
+
+TEST_F(Controls, TheCrouchButtonTogglesItsFaceAndHidesJumpWhileCrouched) {
+    GameUI& ui = StartLevel(1);
+    framework::PlayerEventHub& hub = Hub();
+    ui.crouchBtn->Click();
+    EXPECT_EQ(ui.crouchStandBtnImage->sprite, "StandTex");
+    EXPECT_TRUE(hub.QXCrouch.Active());
+    EXPECT_FALSE(ui.jumpBtn->gameObject().activeSelf());
+    ui.crouchBtn->Click();
+    EXPECT_EQ(ui.crouchStandBtnImage->sprite, "CrouchTex");
+    EXPECT_FALSE(hub.QXCrouch.Active());
+    EXPECT_TRUE(ui.jumpBtn->gameObject().activeSelf());
+
+    // The crouch key acts on the activity; the face follows.
+    hub.QXCrouch.TryStart();
+    EXPECT_EQ(ui.crouchStandBtnImage->sprite, "StandTex");
+    EXPECT_FALSE(ui.jumpBtn->gameObject().activeSelf());
+
+    // Standing up under a low ceiling is refused: the button keeps the crouched face.
+    hub.QXCrouch.AddStopCondition([] { return false; });
+    ui.crouchBtn->Click();
+    EXPECT_TRUE(hub.QXCrouch.Active());
+    EXPECT_EQ(ui.crouchStandBtnImage->sprite, "StandTex");
+    EXPECT_FALSE(ui.jumpBtn->gameObject().activeSelf());
+
+    // A face of another name does nothing.
+    ui.crouchStandBtnImage->sprite = "icon_crouch";
+    ui.crouchBtn->Click();
+    EXPECT_EQ(ui.crouchStandBtnImage->sprite, "icon_crouch");
+}
+
+TEST_F(Controls, TheHudButtonsReachThePlayersActivities) {
+    GameUI& ui = StartLevel(1);
+    framework::PlayerEventHub& hub = Hub();
+    int switches = 0;
+    hub.SetNextWeapon.AddHandler([&] { ++switches; return true; });
+    ui.reloadBtn->Click();
+    EXPECT_TRUE(hub.Reload.Active());
+    ui.jumpBtn->Click();
+    EXPECT_TRUE(hub.Jump.Active());
+    ui.videoAddBulletPanel->SetActive(true);
+    ui.nextWeaponBtn->Click();
+    EXPECT_EQ(switches, 1);
+    EXPECT_FALSE(Shown(ui.videoAddBulletPanel));
+}
+
+TEST_F(Controls, EachVideoButtonWritesItsPlacementBeforeAskingForTheVideo) {
+    StartAds();
+    GameUI& ui = StartLevel(1);
+    struct Case { const char* button; std::function<void()> press; AdPlacement placement; };
+    const Case cases[] = {
+        {"ammunition", [&] { ui.videoAddBulletBtn->Click(); }, AdPlacement::AddBullet},
+        {"revival", [&] { ui.continueVideoRebornBtn->Click(); }, AdPlacement::GameOverReborn},
+        {"game-over coins", [&] { ui.gameOverVideoGetCoinBtn->Click(); }, AdPlacement::GameOverGetCoins},
+        {"double reward", [&] { ui.passLevelVideoDoubleRewardsBtn->Click(); }, AdPlacement::PassLevelDouble},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        GameData::RwdPlacement = AdPlacement::Null;
+        c.press();
+        EXPECT_EQ(GameData::RwdPlacement, c.placement);
+        Run(0.1);
+        EXPECT_TRUE(AdShown()) << "a video is on screen";
+        // Closed at once: no reward, and nothing changes on the panels.
+        EXPECT_EQ(CloseAd(), engine::ui::PressResult::Pressed);
+        Run(0.2);
+    }
+    EXPECT_EQ(GameData::GetMoneyCount(), 0);
+    EXPECT_FALSE(ui.hasReborn);
+}
+
+TEST_F(Controls, TheAmmunitionOfferShowsOnlyWhenAVideoIsReady) {
+    GameUI& ui = StartLevel(1);
+    ui.TryShowAddBulletBtn();
+    EXPECT_FALSE(Shown(ui.videoAddBulletPanel)) << "no video, no offer";
+    ui.videoAddBulletBtn->Click();
+    EXPECT_EQ(GameData::RwdPlacement, AdPlacement::AddBullet) << "the placement is written all the same";
+
+    StartAds();
+    GameUI& withAds = StartLevel(1);
+    withAds.TryShowAddBulletBtn();
+    EXPECT_TRUE(Shown(withAds.videoAddBulletPanel));
+    withAds.videoAddBulletBtn->Click();
+    EXPECT_FALSE(Shown(withAds.videoAddBulletPanel));
+    Run(0.1);
+    EXPECT_TRUE(AdShown());
+}
+
+TEST_F(Controls, TheZoomButtonShowsOnlyForAScopedWeapon) {
+    GameUI& ui = StartLevel(1);
+    Frame();
+    EXPECT_FALSE(ui.zoomBtn->gameObject().activeSelf()) << "no weapon handler, no scope";
+}
+
+}  // namespace
+}  // namespace battletest
