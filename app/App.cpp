@@ -19,6 +19,7 @@
 #include "engine/render/Window.h"
 #include "engine/platform/Stores.h"
 #include "engine/tween/TweenManager.h"
+#include "game/bot/Autoplay.h"
 #include "game/combat/CombatSetup.h"
 #include "game/state/GameData.h"
 #include "game/state/PublisherConfig.h"
@@ -157,6 +158,15 @@ int Run(const AppOptions& o) {
             if (OrloSDK::Orlo* root = sdk.EnsureRoot()) {
                 if (auto* ads = root->ads()) ads->InitServices();
             }
+            if (o.autoplay) {
+                game::bot::AutoplayOptions autoplay;
+                autoplay.map = scene;
+                autoplay.mode = o.mode;
+                autoplay.level = o.level;
+                autoplay.levels = o.levels;
+                autoplay.watchAds = o.botWatchAds;
+                game::bot::Autoplay::Start(autoplay);
+            }
             constexpr float kStep = 1.0f / 60.0f;
             // Headless runs with a frame budget go as fast as they can; open-ended ones keep
             // real time so that they do not spin a core. A window paces itself.
@@ -164,6 +174,7 @@ int Run(const AppOptions& o) {
             render::FramePacer pacer;
             auto next = std::chrono::steady_clock::now();
             for (int64_t frame = 0; !g_quit && (o.frames < 0 || frame < o.frames); ++frame) {
+                if (o.autoplay && game::bot::Autoplay::Finished()) break;
                 if (window) {
                     if (!window->PumpEvents()) break;  // the window was closed
                     world.Step(window->offscreen() ? kStep : pacer.Wait());
@@ -177,6 +188,15 @@ int Run(const AppOptions& o) {
                 }
             }
             engine::log::Info("stopped after {} frames", engine::Time::frameCount());
+            if (o.autoplay) {
+                if (game::bot::Autoplay::Finished()) {
+                    status = game::bot::Autoplay::ExitStatus();
+                } else if (!g_quit) {
+                    engine::log::Error("the frame budget ended before the bot finished its levels");
+                    status = 1;
+                }
+                game::bot::Autoplay::Stop();
+            }
             if (renderer && !o.screenshot.empty() && !renderer->SaveScreenshot(o.screenshot)) {
                 engine::log::Error("the screenshot could not be written to '{}'", o.screenshot);
                 status = 1;
