@@ -129,7 +129,6 @@ void GameUI::OnDestroy() {
 void GameUI::Start() {
     ResolvePlayer();
     Listen(true);
-    started_ = true;
 
     if (GameData::CurrentGameMode == GameMode::LevelMode) {
         SetShown(levelMode, true);
@@ -156,10 +155,7 @@ void GameUI::Start() {
 
 void GameUI::Update() {
     // The services root may come up after the battle scene (a run that starts in a battle).
-    if (!listenedAds_ || !listenedDamage_ || !listenedHub_) {
-        ResolvePlayer();
-        Listen(true);
-    }
+    if (!listenedAds_ || !listenedDamage_ || !listenedHub_) Listen(true);
     RefreshHud();
     UpdateLowHealth();
     UpdateZoomButton();

@@ -362,7 +362,6 @@ private:
     engine::Subscription crouchStartSub_, crouchStopSub_, zoomStartSub_, zoomStopSub_;
     engine::Ref<framework::WeaponHandler> weapons_;
 
-    bool started_ = false;
     bool levelEnded_ = false;      // the pass-level or game-over sequence started
     bool levelPassed_ = false;     // the quota was met
     bool lowHealth_ = false;       // the low-health flag

@@ -156,6 +156,9 @@ TEST_F(Endings, RevivalIsOfferedOnceAndASecondDeathEndsTheLevel) {
     const std::string clock = TextOf(ui.timeCount);
     Run(5.0);
     EXPECT_EQ(TextOf(ui.timeCount), clock) << "the clock stays stopped after a revival";
+    Hub().Health.Set(20.0f);
+    Run(1.1);
+    EXPECT_TRUE(Shown(ui.lowHealthUi)) << "the low-health warning keeps its beat without the clock";
 
     Die();
     EXPECT_EQ(gameOvers, 1);
