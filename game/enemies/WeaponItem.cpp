@@ -1,0 +1,10 @@
+#include "game/enemies/WeaponItem.h"
+
+#include "engine/core/ComponentType.h"
+#include "game/enemies/QX_MuzzleFlash.h"
+
+namespace game {
+
+ORLO_REGISTER_COMPONENT(WeaponItem)
+
+}  // namespace game
