@@ -359,13 +359,13 @@ private:
     engine::Ref<framework::PlayerDamageHandler> listenedDamage_;
     engine::Subscription deathSubscription_;
     engine::Ref<framework::PlayerEventHub> listenedHub_;
-    engine::Subscription crouchStartSub_, crouchStopSub_, zoomStartSub_, zoomStopSub_;
+    engine::Subscription crouchStartSub_, crouchStopSub_, zoomStartSub_, zoomStopSub_, jumpStartSub_;
     engine::Ref<framework::WeaponHandler> weapons_;
 
     bool levelEnded_ = false;      // the pass-level or game-over sequence started
     bool levelPassed_ = false;     // the quota was met
     bool lowHealth_ = false;       // the low-health flag
-    bool zoomByControl_ = false;   // the zoom flow itself is starting or stopping the activity
+    bool byControl_ = false;       // a HUD control itself is starting or stopping an activity
     bool zoomSequence_ = false;    // the zoom entry waits out its 0.2 s
     std::string lastWeaponName_;   // of the previous frame, to notice weapon changes
     int shownLoaded_ = -1, shownReserve_ = -1;  // what bulletCount shows

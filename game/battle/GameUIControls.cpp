@@ -116,30 +116,42 @@ void GameUI::ListenToActivities(bool on) {
             listened->QXCrouch.onStop.Unsubscribe(crouchStopSub_);
             listened->Zoom.onStart.Unsubscribe(zoomStartSub_);
             listened->Zoom.onStop.Unsubscribe(zoomStopSub_);
+            listened->Jump.onStart.Unsubscribe(jumpStartSub_);
         }
         listenedHub_ = nullptr;
-        crouchStartSub_ = crouchStopSub_ = zoomStartSub_ = zoomStopSub_ = {};
+        crouchStartSub_ = crouchStopSub_ = zoomStartSub_ = zoomStopSub_ = jumpStartSub_ = {};
         if (!on) return;
     }
     framework::PlayerEventHub* hub = playerEvent.Get();
     if (!hub || listenedHub_) return;
     const engine::Ref<GameUI> self(this);
+    // A jump or crouch by key (or controller) sounds and shows as the HUD button's would.
     crouchStartSub_ = hub->QXCrouch.onStart.Subscribe([self] {
-        if (GameUI* ui = self.Get()) ui->SyncCrouchFace(true);
+        GameUI* ui = self.Get();
+        if (!ui) return;
+        if (!ui->byControl_) ui->PlayButtonSound(ui->crouchSound);
+        ui->SyncCrouchFace(true);
     });
     crouchStopSub_ = hub->QXCrouch.onStop.Subscribe([self] {
-        if (GameUI* ui = self.Get()) ui->SyncCrouchFace(false);
+        GameUI* ui = self.Get();
+        if (!ui) return;
+        if (!ui->byControl_) ui->PlayButtonSound(ui->crouchSound);
+        ui->SyncCrouchFace(false);
+    });
+    jumpStartSub_ = hub->Jump.onStart.Subscribe([self] {
+        GameUI* ui = self.Get();
+        if (ui && !ui->byControl_) ui->PlayButtonSound(ui->jumpSound);
     });
     // Zoom started or ended by a key: the scope view follows, with the zoom's own sound.
     zoomStartSub_ = hub->Zoom.onStart.Subscribe([self] {
         GameUI* ui = self.Get();
-        if (!ui || ui->zoomByControl_ || ui->zoomSequence_ || Shown(ui->zoomUi)) return;
+        if (!ui || ui->byControl_ || ui->zoomSequence_ || Shown(ui->zoomUi)) return;
         ui->PlayButtonSound(ui->zoomButtonSound);
         ui->StartSequence("Zoom", ui->EnterZoom(false));
     });
     zoomStopSub_ = hub->Zoom.onStop.Subscribe([self] {
         GameUI* ui = self.Get();
-        if (!ui || ui->zoomByControl_ || (!ui->zoomSequence_ && !Shown(ui->zoomUi))) return;
+        if (!ui || ui->byControl_ || (!ui->zoomSequence_ && !Shown(ui->zoomUi))) return;
         ui->PlayButtonSound(ui->zoomButtonSound);
         ui->LeaveZoom(false);
     });
@@ -227,7 +239,11 @@ void GameUI::ClickNextWeaponBtn() {
 
 void GameUI::ClickJumpBtn() {
     PlayButtonSound(jumpSound);
-    if (framework::PlayerEventHub* hub = playerEvent.Get()) hub->Jump.TryStart();
+    if (framework::PlayerEventHub* hub = playerEvent.Get()) {
+        byControl_ = true;
+        hub->Jump.TryStart();
+        byControl_ = false;
+    }
 }
 
 void GameUI::ClickCrouchBtn() {
@@ -235,6 +251,7 @@ void GameUI::ClickCrouchBtn() {
     engine::ui::Image* face = crouchStandBtnImage.Get();
     if (!face) return;
     framework::PlayerEventHub* hub = playerEvent.Get();
+    byControl_ = true;
     if (face->sprite == kCrouchFace) {
         SyncCrouchFace(true);
         if (hub) hub->QXCrouch.TryStart();
@@ -242,8 +259,10 @@ void GameUI::ClickCrouchBtn() {
         SyncCrouchFace(false);
         if (hub) hub->QXCrouch.TryStop();
     } else {
+        byControl_ = false;
         return;
     }
+    byControl_ = false;
     // A crouch the body refused, or a stand under a low ceiling, keeps the face it had.
     if (hub) SyncCrouchFace(hub->QXCrouch.Active());
 }
@@ -270,9 +289,9 @@ engine::Sequence GameUI::EnterZoom(bool startActivity) {
     if (engine::Camera* cam = weaponCamera.Get()) cam->SetEnabled(true);
     if (startActivity) {
         if (framework::PlayerEventHub* hub = playerEvent.Get()) {
-            zoomByControl_ = true;
+            byControl_ = true;
             hub->Zoom.TryStart();
-            zoomByControl_ = false;
+            byControl_ = false;
         }
     }
     co_await engine::Wait(0.2f);
@@ -313,9 +332,9 @@ void GameUI::LeaveZoom(bool stopActivity) {
     UpdateLookSensitivity();
     if (stopActivity) {
         if (framework::PlayerEventHub* hub = playerEvent.Get()) {
-            zoomByControl_ = true;
+            byControl_ = true;
             hub->Zoom.TryStop();
-            zoomByControl_ = false;
+            byControl_ = false;
         }
     }
 }

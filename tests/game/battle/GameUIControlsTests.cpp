@@ -217,6 +217,29 @@ TEST_F(Controls, TheCrouchButtonTogglesItsFaceAndHidesJumpWhileCrouched) {
     EXPECT_EQ(ui.crouchStandBtnImage->sprite, "icon_crouch");
 }
 
+TEST_F(Controls, AJumpOrCrouchByKeySoundsAndShowsAsItsButtonDoes) {
+    GameUI& ui = StartLevel(1);
+    ui.jumpSound = Clip("test_jump");
+    ui.crouchSound = Clip("test_crouch");
+    framework::PlayerEventHub& hub = Hub();
+    ui.jumpBtn->Click();
+    EXPECT_EQ(SoundsOf(ui.jumpSound), 1) << "the button plays its sound once";
+    hub.Jump.Stop();
+    TapKey(InputKey::Space);
+    EXPECT_TRUE(hub.Jump.Active());
+    EXPECT_EQ(SoundsOf(ui.jumpSound), 2);
+
+    TapKey(InputKey::C);
+    EXPECT_TRUE(hub.QXCrouch.Active());
+    EXPECT_EQ(SoundsOf(ui.crouchSound), 1);
+    EXPECT_EQ(ui.crouchStandBtnImage->sprite, "StandTex");
+    EXPECT_FALSE(ui.jumpBtn->gameObject().activeSelf());
+    ui.crouchBtn->Click();
+    EXPECT_FALSE(hub.QXCrouch.Active());
+    EXPECT_EQ(SoundsOf(ui.crouchSound), 2);
+    EXPECT_TRUE(ui.jumpBtn->gameObject().activeSelf());
+}
+
 TEST_F(Controls, TheHudButtonsReachThePlayersActivities) {
     GameUI& ui = StartLevel(1);
     framework::PlayerEventHub& hub = Hub();
