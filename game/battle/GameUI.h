@@ -241,52 +241,81 @@ public:
     /// A value of a settings label: two decimals at most, no trailing zeros ("0.56", "0.5", "1").
     static std::string FormatSetting(float v);
 
-    // Endings.
     /// Listener of the player's death.
     void PlayerDieEvent(engine::Object* sender);
     /// Listener of a completed rewarded video: acts on the battle's own placements.
     void OnRewardVideoCompleted();
-    /// The end sequences.
+    /// The revival offer, after half a second.
     engine::Sequence ShowContinueUi();
+    /// The game-over panel and its coins offer.
     engine::Sequence ShowGameOverUi();
+    /// The level-passed panel: coins paid, interstitial or double-reward offer.
     engine::Sequence ShowPassLevelUi();
     /// Ends every weapon trial (ownership -1 becomes 0).
     static void ResetTrialWeapon();
 
+    /// Revival offer: asks for the revival video.
     void ClickContinueVideoRebornBtn();
+    /// Revival offer declined: on to the game-over panel.
     void ClickContinueNotContinueBtn();
+    /// Game-over offer: asks for the video that pays 1000 coins.
     void ClickGameOverVideoGetCoinBtn();
+    /// Game-over offer declined: counts the skip and shows the panel's buttons.
     void ClickGameOverNoThanksBtn();
+    /// Plays the same level again.
     void ClickGameOverReplayBtn();
+    /// Leaves the game-over panel for the home scene.
     void ClickGameOverExitBtn();
+    /// Shares the game from the game-over panel.
     void ClickGameOverShareBtn();
+    /// Double-reward offer: asks for the video that pays the level's coins again.
     void ClickPassLevelVideoDoubleRewardsBtn();
+    /// Double-reward offer declined: counts the skip; sometimes offers share-or-rate.
     void ClickPassLevelNoThanksBtn();
+    /// Shares the game from the level-passed panel.
     void ClickPassLevelShareBtn();
+    /// Opens the store page to rate the game.
     void ClickPassLevelRateBtn();
+    /// Closes the share-or-rate offer.
     void ClickPassLevelCloseShareRateBtn();
+    /// Starts the next level on the same map and mode.
     void ClickPassLevelNextBtn();
+    /// Leaves the level-passed panel for the home scene.
     void ClickPassLevelExitBtn();
 
-    // Controls.
+    /// Pauses: game time stops, the HUD gives way to the pause panel.
     void ClickPauseBtn();
+    /// Resumes from the pause panel.
     void ClickPauseResumeBtn();
+    /// Leaves the level from the pause panel (trials end) for the home scene.
     void ClickPauseExitBtn();
+    /// Starts a reload.
     void ClickReloadBtn();
+    /// Switches to the next weapon and drops the ammunition offer.
     void ClickNextWeaponBtn();
+    /// Starts a jump.
     void ClickJumpBtn();
+    /// Crouches or stands, by the face the button shows.
     void ClickCrouchBtn();
+    /// Brings up the sniper scope.
     void ClickZoomBtn();
+    /// Fires through the scope; the view returns to normal after the shot.
     void ClickZoomFireBtn();
+    /// Leaves the scope.
     void ClickZoomQuitBtn();
+    /// Flips the shake setting and saves it.
     void ClickSettingShakeBtn();
+    /// Ammunition offer: asks for the video that adds a clip to the weapon in hand.
     void ClickVideoAddBulletBtn();
     /// Shows the ammunition offer when a video is ready (the weapon in hand is empty).
     void TryShowAddBulletBtn();
-    /// Slider handlers.
+    /// Look slider: shows, saves and applies the look sensitivity.
     void UpdateLookSensitivity();
+    /// Smoothing slider: shows, saves and applies the look smoothing.
     void UpdateSmoothSensitivity();
+    /// Sound slider: shows and saves the effects volume.
     void UpdateSoundVolume();
+    /// Zoom slider: narrows the view and slows the look (not saved).
     void UpdateZoomView();
     /// The touch-look sensitivity for the current look setting: r(LookSensitivity / 5 + 0.03).
     static float TouchLookSensitivity();
