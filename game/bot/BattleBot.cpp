@@ -11,7 +11,9 @@
 #include "framework/player/TouchLook.h"
 #include "framework/weapons/Weapon.h"
 #include "framework/weapons/WeaponHandler.h"
+#include "framework/weapons/WeaponShooter.h"
 #include "game/bot/BotHands.h"
+#include "game/combat/PlayerBullet.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +28,8 @@ constexpr float kHurtAwareness = 2.0f;   // s after a hit during which a soldier
 constexpr float kHearingRange = 9.0f;    // m within which a soldier in sight is noticed in any direction
 constexpr double kTapInterval = 0.6;     // s between reload or weapon taps
 constexpr float kCoverHealthStep = 15.0f;  // health lost since the last cover trip before another
+constexpr double kNoShotTime = 2.5;        // s of fighting without a clean shot before moving
+constexpr float kMinFightRange = 2.5f;     // m; nearer than this the bot backs off to shoot
 
 float Flat(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 }  // namespace
@@ -70,6 +74,24 @@ bool BattleBot::Controllable() const {
            engine::Time::timeScale() > 0.0f;
 }
 
+Vec3 BattleBot::Muzzle(const Vec3& eye) const {
+    const framework::WeaponHandler* weapons = weapons_.Get();
+    const framework::Weapon* weapon = weapons ? weapons->CurrentWeapon() : nullptr;
+    const auto* shooter = weapon ? weapon->gameObject().GetComponent<framework::WeaponShooter>() : nullptr;
+    const engine::Transform* muzzle = shooter ? shooter->MuzzlePoint.Get() : nullptr;
+    return muzzle ? muzzle->position() : eye;
+}
+
+engine::LayerMask BattleBot::ShotMask() const {
+    // What the weapon's bullets stop at, as its projectile says.
+    const framework::WeaponHandler* weapons = weapons_.Get();
+    const framework::Weapon* weapon = weapons ? weapons->CurrentWeapon() : nullptr;
+    const auto* shooter = weapon ? weapon->gameObject().GetComponent<framework::WeaponShooter>() : nullptr;
+    const engine::GameObject* prefab = shooter ? shooter->ProjectilePrefab.Get() : nullptr;
+    const auto* bullet = prefab ? prefab->GetComponent<PlayerBullet>() : nullptr;
+    return bullet && bullet->layerMask.value != 0 ? bullet->layerMask : senses_.defaultShotMask();
+}
+
 float BattleBot::Health() const {
     const framework::PlayerEventHub* hub = hub_.Get();
     return hub ? hub->Health.Get() : 0.0f;
@@ -77,7 +99,9 @@ float BattleBot::Health() const {
 
 Vec3 BattleBot::AimPoint(int soldier) const {
     const Soldier& s = senses_.soldiers()[static_cast<size_t>(soldier)];
-    return aimHead_ ? s.headPoint : s.chest;
+    // The part it meant to go for, unless only the other one shows over the cover.
+    if (aimHead_) return s.headClear || !s.chestClear ? s.headPoint : s.chest;
+    return s.chestClear || !s.headClear ? s.chest : s.headPoint;
 }
 
 int BattleBot::ChooseTarget(double time) const {
@@ -144,39 +168,49 @@ void BattleBot::Hunt(const Vec3& feet, double time, Vec3& walk, Vec3& look) {
     if (Flat(look, feet) < 0.5f) look = s.chest;
 }
 
-void BattleBot::Fight(const Vec3& feet, const Vec3& eye, Vec3& walk, Vec3& look, float dt) {
+void BattleBot::Fight(const Vec3& feet, Vec3& walk, Vec3& look, float dt) {
     const Soldier& s = senses_.soldiers()[static_cast<size_t>(target_)];
     look = AimPoint(target_);
     const double time = engine::Time::time();
-    if (s.distance > skill_.engageRange || !s.visible) {
+    Vec3 toward = s.feet - feet;
+    toward.y = 0.0f;
+    const float flat = glm::length(toward);
+    toward = flat > 1e-3f ? toward / flat : Vec3(0.0f, 0.0f, 1.0f);
+    const Vec3 side(toward.z, 0.0f, -toward.x);
+    // Only where the floor goes on: a step that leaves the mesh is not taken.
+    const auto walkable = [&](const Vec3& dir) {
+        engine::NavMeshHit edge;
+        return !engine::NavMesh::Raycast(feet, feet + dir * 1.5f, edge);
+    };
+
+    if (flat < kMinFightRange) {
+        // Too close for the gun (its muzzle is past the soldier): back off, or step aside.
+        nav_.Stop();
+        walk = walkable(-toward) ? -toward : walkable(side) ? side : -side;
+        return;
+    }
+    // Closes in when far or out of sight. With no clean line for a while (the soldier shows
+    // over cover, but the shot would hit it) it works round to the side, or walks in.
+    const bool noShot = time - lastShotChance_ > kNoShotTime;
+    if (s.distance > skill_.engageRange || !s.visible || (noShot && flat > 2.0f * kMinFightRange)) {
         if (time >= nextRepath_ || !nav_.hasPath()) {
             nextRepath_ = time + skill_.repathInterval;
             nav_.SetGoal(feet, s.feet);
         }
         walk = nav_.Step(feet, dt);
-        return;
+        if (walk != Vec3(0.0f) || !noShot) return;
     }
     nav_.Stop();
     if (time >= strafeUntil_) {
         strafeUntil_ = time + engine::Random::Range(0.5f, 1.2f);
         strafe_ = Vec3(0.0f);
-        if (engine::Random::value() < skill_.strafeChance) {
-            Vec3 toward = s.feet - feet;
-            toward.y = 0.0f;
-            if (glm::length(toward) > 1e-3f) {
-                toward = glm::normalize(toward);
-                const float side = engine::Random::value() < 0.5f ? -1.0f : 1.0f;
-                strafe_ = Vec3(toward.z * side, 0.0f, -toward.x * side);
-            }
-        }
+        if (noShot || engine::Random::value() < skill_.strafeChance)
+            strafe_ = engine::Random::value() < 0.5f ? side : -side;
     }
     if (strafe_ != Vec3(0.0f)) {
-        // Only where the floor goes on: a side-step off the mesh turns round.
-        engine::NavMeshHit edge;
-        if (engine::NavMesh::Raycast(feet, feet + strafe_ * 1.5f, edge)) strafe_ = -strafe_;
+        if (!walkable(strafe_)) strafe_ = -strafe_;
         walk = strafe_;
     }
-    (void)eye;
 }
 
 void BattleBot::StartCover(const Vec3& feet, const Vec3& eye) {
@@ -228,6 +262,7 @@ void BattleBot::Step(float dt) {
 
     const int chosen = ChooseTarget(time);
     if (chosen >= 0 && chosen != target_) {
+        lastShotChance_ = time;
         aim_.Acquire(true);
         aimHead_ = engine::Random::value() < skill_.headAimChance;
         ++stats_.targetsAcquired;
@@ -246,7 +281,7 @@ void BattleBot::Step(float dt) {
         case Mode::Fight:
             mode_ = target_ >= 0 ? Mode::Fight : Mode::Hunt;
             if (mode_ == Mode::Fight) {
-                Fight(feet, eye, walk, look, dt);
+                Fight(feet, walk, look, dt);
             } else {
                 Hunt(feet, time, walk, look);
             }
@@ -280,10 +315,18 @@ void BattleBot::Step(float dt) {
     hands_.AddLook(aim_.Step(eye, forward, look, hands_.lookSent(), hands_.lookPending(), dt));
 
     // Fire is held from the next frame on, so it is judged on where the view will be then.
-    const bool fire = target_ >= 0 && !aim_.reacting() &&
-                      senses_.UnderCrosshair(eye, aim_.predictedView(), skill_.sightRange) >= 0 &&
-                      senses_.UnderCrosshair(eye, forward, skill_.sightRange) >= 0;
-    if (fire) ++stats_.shotsHeld;
+    // The bullets leave from the gun's muzzle along the view, so the line from there must be
+    // clear too (a soldier seen over a crate is not hit through it).
+    const Vec3 next = aim_.predictedView();
+    const engine::LayerMask mask = ShotMask();
+    const float range = skill_.sightRange;
+    const bool fire = target_ >= 0 && !aim_.reacting() && senses_.UnderCrosshair(eye, next, range, mask) >= 0 &&
+                      senses_.UnderCrosshair(eye, forward, range, mask) >= 0 &&
+                      senses_.UnderCrosshair(Muzzle(eye), next, range, mask) >= 0;
+    if (fire) {
+        ++stats_.shotsHeld;
+        lastShotChance_ = engine::Time::time();
+    }
     hands_.SetFire(fire);
 }
 

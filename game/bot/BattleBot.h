@@ -68,10 +68,12 @@ private:
     void ManageWeapon(bool enemyInSight);
     int ChooseTarget(double time) const;
     void Hunt(const engine::Vec3& feet, double time, engine::Vec3& walk, engine::Vec3& look);
-    void Fight(const engine::Vec3& feet, const engine::Vec3& eye, engine::Vec3& walk, engine::Vec3& look, float dt);
+    void Fight(const engine::Vec3& feet, engine::Vec3& walk, engine::Vec3& look, float dt);
     void StartCover(const engine::Vec3& feet, const engine::Vec3& eye);
     engine::Vec3 AimPoint(int soldier) const;
     float Health() const;
+    engine::Vec3 Muzzle(const engine::Vec3& eye) const;
+    engine::LayerMask ShotMask() const;
 
     BotHands& hands_;
     const BotSkill& skill_;
@@ -96,6 +98,7 @@ private:
     double modeUntil_ = 0.0;      // game time a timed mode (cover hold) ends
     double nextTap_ = 0.0;        // earliest game time of the next reload or weapon tap
     double lastHurt_ = -1e9;
+    double lastShotChance_ = 0.0;  // game time fire was last held (or the target was taken)
     float lastHealth_ = -1.0f;
     float healthAtCover_ = 1e9f;  // health when it last went for cover
     engine::Vec3 strafe_{0.0f};

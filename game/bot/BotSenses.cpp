@@ -27,7 +27,7 @@ BotSenses::BotSenses(const BotSkill& skill) : skill_(skill) {
     const int map = engine::Layers::NameToLayer("MapMod");
     enemyLayer_ = engine::Layers::NameToLayer("Enemy");
     mapMask_ = engine::LayerMask{map >= 0 ? 1u << map : 1u};
-    shotMask_ = mapMask_ | engine::LayerMask{enemyLayer_ >= 0 ? 1u << enemyLayer_ : 0u};
+    shotMask_ = mapMask_ | engine::Layers::GetMask({"Default", "Enemy", "Ragdoll"});
 }
 
 void BotSenses::Clear() {
@@ -79,13 +79,15 @@ void BotSenses::Update(const engine::Vec3& eye, const engine::Vec3& view, double
     for (Soldier& s : soldiers_) {
         const engine::GameObject* go = s.root.Get();
         s.alive = go && go->activeInHierarchy() && go->layer() == enemyLayer_;
-        s.visible = s.inSight = false;
+        s.visible = s.inSight = s.chestClear = s.headClear = false;
         if (!s.alive) continue;
         Place(s);
         const engine::Vec3 to = s.chest - eye;
         s.distance = glm::length(to);
         if (s.distance > skill_.sightRange) continue;
-        s.inSight = LineClear(eye, s.chest) || LineClear(eye, s.headPoint);
+        s.chestClear = LineClear(eye, s.chest);
+        s.headClear = LineClear(eye, s.headPoint);
+        s.inSight = s.chestClear || s.headClear;
         const bool inFront = s.distance < 1e-3f || glm::dot(to / s.distance, view) >= cosHalf;
         s.visible = s.inSight && inFront;
         if (s.visible) {
@@ -114,9 +116,10 @@ int BotSenses::aliveCount() const {
     return n;
 }
 
-int BotSenses::UnderCrosshair(const engine::Vec3& eye, const engine::Vec3& view, float range) const {
+int BotSenses::UnderCrosshair(const engine::Vec3& from, const engine::Vec3& view, float range,
+                              engine::LayerMask shotMask) const {
     engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(eye, view, hit, range, shotMask_, engine::QueryTriggerInteraction::Ignore)) return -1;
+    if (!engine::Physics::Raycast(from, view, hit, range, shotMask, engine::QueryTriggerInteraction::Ignore)) return -1;
     for (engine::Transform* t = hit.transform(); t; t = t->parent()) {
         const int i = IndexOf(t->gameObject());
         if (i >= 0) return soldiers_[static_cast<size_t>(i)].alive ? i : -1;

@@ -29,6 +29,8 @@ struct Soldier {
     double lastSeenTime = -1e9;            ///< Game time it was last seen.
     float distance = 0.0f;                 ///< Metres from the eye to the chest.
     bool inSight = false;                  ///< Nothing of the map between the eye and it (any direction).
+    bool chestClear = false;               ///< Nothing of the map between the eye and the chest.
+    bool headClear = false;                ///< Nothing of the map between the eye and the head.
     bool visible = false;                  ///< In sight, in range and in front of the view.
     bool alive = false;
 };
@@ -53,9 +55,11 @@ public:
     int aliveCount() const;
     /// True when nothing of the map lies between two points.
     bool LineClear(const engine::Vec3& from, const engine::Vec3& to) const;
-    /// Index of the living soldier the crosshair is on (a ray from the eye along the view
-    /// meets it before any wall), -1 none.
-    int UnderCrosshair(const engine::Vec3& eye, const engine::Vec3& view, float range) const;
+    /// Index of the living soldier a shot from `from` along `view` would meet first (before a
+    /// wall or anything else of `shotMask`: a body on the ground, a crate), -1 none.
+    int UnderCrosshair(const engine::Vec3& from, const engine::Vec3& view, float range, engine::LayerMask shotMask) const;
+    /// What a shot meets when the weapon does not say: the map, soldiers living and dead.
+    engine::LayerMask defaultShotMask() const { return shotMask_; }
     /// Layers that block sight (the map).
     engine::LayerMask mapMask() const { return mapMask_; }
 
