@@ -81,7 +81,7 @@ int Run(const AppOptions& o) {
     engine::Localization::SetFolder(engine::Content::Path("localization"));
     engine::Localization::Load("Localization");
     // Every sound is synthesized from its recipe before the first scene refers to it by name.
-    engine::AudioClips::Main().LoadFolder(engine::Content::Path("audio"));
+    engine::AudioClips::Main().LoadFolderOnce(engine::Content::Path("audio"));
     if (o.validateContent) return tools::ValidateContent(content);
     game::PublisherConfig::Install(game::PublisherConfig::LoadFile(engine::Content::Path("config/publisher.json")));
 

@@ -113,8 +113,8 @@ ContentReport ContentValidator::Run() {
             report.faults.push_back("config/layers.json could not be read; built-in layer names used");
         engine::AnimatorControllers::SetFolder(contentDir_ / "animators");
         // Content names sound clips; the game synthesizes them at start-up, before this runs.
-        if (engine::AudioClips::Main().size() == 0 && std::filesystem::is_directory(contentDir_ / "audio", ec))
-            engine::AudioClips::Main().LoadFolder(contentDir_ / "audio");
+        if (std::filesystem::is_directory(contentDir_ / "audio", ec))
+            engine::AudioClips::Main().LoadFolderOnce(contentDir_ / "audio");
         CheckTemplates(report);
         CheckScenes(report);
     } catch (const std::exception& e) {

@@ -133,4 +133,14 @@ bool FieldTraits<AudioClipPtr>::Read(const Json& j, AudioClipPtr& out, LoadConte
     return true;  // warned already when missing
 }
 
+int AudioClips::LoadFolderOnce(const std::filesystem::path& folder) {
+    std::error_code ec;
+    const auto key = std::filesystem::weakly_canonical(folder, ec);
+    for (const auto& loaded : loadedFolders_) {
+        if (loaded == key) return 0;
+    }
+    loadedFolders_.push_back(key);
+    return LoadFolder(folder);
+}
+
 }  // namespace engine

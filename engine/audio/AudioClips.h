@@ -22,6 +22,8 @@ public:
     /// them; returns how many were added. Unreadable files and bad recipes are logged with file
     /// and key and skipped.
     int LoadFolder(const std::filesystem::path& folder);
+    /// LoadFolder unless this folder was loaded since the registry was last cleared.
+    int LoadFolderOnce(const std::filesystem::path& folder);
     /// Synthesizes the clips of one recipe file and adds them; returns how many were added.
     int LoadFile(const std::filesystem::path& file);
     /// Adds a clip under its name; a name already taken is logged and the first clip kept.
@@ -36,7 +38,10 @@ public:
     /// Number of loaded clips.
     size_t size() const { return clips_.size(); }
     /// Drops every clip (sources that hold one keep theirs alive).
-    void Clear() { clips_.clear(); }
+    void Clear() {
+        clips_.clear();
+        loadedFolders_.clear();
+    }
 
     /// Wall-clock milliseconds the last LoadFolder/LoadFile took (reading and synthesis).
     double lastLoadMilliseconds() const { return lastLoadMs_; }
@@ -45,6 +50,7 @@ private:
     int AddAll(std::vector<AudioClipPtr> clips);
 
     std::map<std::string, AudioClipPtr, std::less<>> clips_;
+    std::vector<std::filesystem::path> loadedFolders_;
     double lastLoadMs_ = 0.0;
 };
 

@@ -15,6 +15,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -40,17 +41,34 @@ struct LoadContext {
     void Warn(std::string_view key, const Json* value, std::string_view why);
 };
 
-/// Old-to-new handle table used when a copied tree re-points its references.
+/// Old-to-new handle table used when a copied tree re-points its references. A sorted vector:
+/// a table kept and cleared between uses allocates nothing once it has grown.
 struct RefRemap {
-    std::unordered_map<uint64_t, Handle> map;
-
     static uint64_t Key(Handle h) { return (uint64_t(h.index) << 32) | h.generation; }
-    void Add(Handle from, Handle to) { map[Key(from)] = to; }
+    void Add(Handle from, Handle to) {
+        entries_.emplace_back(Key(from), to);
+        sorted_ = false;
+    }
     /// The handle a reference should hold after the copy (unchanged when outside the tree).
     Handle Map(Handle h) const {
-        auto it = map.find(Key(h));
-        return it == map.end() ? h : it->second;
+        if (!sorted_) {
+            std::sort(entries_.begin(), entries_.end(),
+                      [](const auto& a, const auto& b) { return a.first < b.first; });
+            sorted_ = true;
+        }
+        const uint64_t key = Key(h);
+        auto it = std::lower_bound(entries_.begin(), entries_.end(), key,
+                                   [](const auto& e, uint64_t k) { return e.first < k; });
+        return it != entries_.end() && it->first == key ? it->second : h;
     }
+    void Clear() {
+        entries_.clear();
+        sorted_ = true;
+    }
+
+private:
+    mutable std::vector<std::pair<uint64_t, Handle>> entries_;
+    mutable bool sorted_ = true;
 };
 
 /// A reference to a template (prefab) by name; holds the template's root once resolved.

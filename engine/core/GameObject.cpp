@@ -175,18 +175,24 @@ void GameObject::MoveTreeToScene(Scene& scene) {
 }
 
 void GameObject::Reissue() {
-    std::vector<GameObject*> tree;
+    // The object and the components on it take new handles, so that a handle kept by its last
+    // owner reads null. Its children and its transform keep theirs: parts of the object are
+    // still the same parts, and components may cache them. References in fields anywhere in the
+    // tree are re-pointed to the new handles. The buffers are kept so that reuse allocates
+    // nothing once warm.
+    thread_local std::vector<GameObject*> tree;
+    thread_local RefRemap remap;
+    tree.clear();
+    remap.Clear();
     CollectTree(tree);
-    RefRemap remap;
-    for (GameObject* go : tree) {
-        const Handle old = go->GetHandle();
-        go->ReissueHandle();
-        remap.Add(old, go->GetHandle());
-        for (auto& c : go->components_) {
-            const Handle oldC = c->GetHandle();
-            go->ReissueComponentHandle(*c);
-            remap.Add(oldC, c->GetHandle());
-        }
+    const Handle old = GetHandle();
+    ReissueHandle();
+    remap.Add(old, GetHandle());
+    for (auto& c : components_) {
+        if (c.get() == transform_) continue;
+        const Handle oldC = c->GetHandle();
+        ReissueComponentHandle(*c);
+        remap.Add(oldC, c->GetHandle());
     }
     for (GameObject* go : tree) {
         for (auto& c : go->components_) c->Type().remap(*c, remap);

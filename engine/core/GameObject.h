@@ -101,8 +101,9 @@ public:
 
     ~GameObject() override;
 
-    /// Gives the object new handles so that references to its old identity read null; the
-    /// references inside its own tree are re-pointed. Pools call it on reuse.
+    /// Gives the object and its components new handles so that references to its old identity
+    /// read null (children and the transform keep theirs); field references inside its tree are
+    /// re-pointed. Pools call it on reuse.
     void Reissue();
 
 private:

@@ -120,8 +120,12 @@ class Scene:
 
     # -- markers ------------------------------------------------------------------------
 
+    # Components the soldiers look for on marker roots and points, by marker kind.
+    MARKER_ROOT_COMPONENTS = {"patrol": [{"type": "PatrolNodeCtrl"}]}
+    MARKER_POINT_COMPONENTS = {"patrol": [{"type": "PatrolNode"}]}
+
     def markers(self, root_name, tag, prefix, points, kind, child_tag=None, yaw_of=None):
-        """A tagged root with one plain child transform per point (x, y, z[, yaw])."""
+        """A tagged root with one child transform per point (x, y, z[, yaw])."""
         children = []
         for i, p in enumerate(points, start=1):
             c = {"name": f"{prefix} {i:02d}", "position": rnd(p[:3])}
@@ -129,11 +133,15 @@ class Scene:
                 c["rotation"] = [0, rnd(p[3], 1), 0]
             if child_tag:
                 c["tag"] = child_tag
+            if kind in self.MARKER_POINT_COMPONENTS:
+                c["components"] = [dict(x) for x in self.MARKER_POINT_COMPONENTS[kind]]
             children.append(c)
             self.marks.append((kind, p[0], p[2]))
         g = {"name": root_name}
         if tag:
             g["tag"] = tag
+        if kind in self.MARKER_ROOT_COMPONENTS:
+            g["components"] = [dict(x) for x in self.MARKER_ROOT_COMPONENTS[kind]]
         g["children"] = children
         return self.add(g)
 

@@ -84,6 +84,7 @@ TEST_P(BattleSceneTest, ThePlayerStandsOnTheFloorAtEverySpawnPoint) {
     ASSERT_NE(spawns, nullptr);
     auto* body = player->GetComponent<engine::CharacterController>();
     ASSERT_NE(body, nullptr);
+    world.Step(1.0f / 60);  // the battle's own start places the player first
     for (const engine::Transform* spawn : spawns->transform().children()) {
         SCOPED_TRACE(spawn->gameObject().name());
         player->transform().SetPosition(spawn->position());

@@ -28,8 +28,7 @@ protected:
         ASSERT_TRUE(engine::Layers::Load(testsupport::ContentDir() / "config/layers.json"));
         engine::AnimatorControllers::SetFolder(testsupport::ContentDir() / "animators");
         // Sound fields name clips; the game synthesizes them all before its first scene.
-        if (engine::AudioClips::Main().Names().empty())
-            engine::AudioClips::Main().LoadFolder(testsupport::ContentDir() / "audio");
+        engine::AudioClips::Main().LoadFolderOnce(testsupport::ContentDir() / "audio");
         world.scenes().SetLoader(&loader);
     }
     void TearDown() override {

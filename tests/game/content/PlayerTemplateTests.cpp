@@ -46,8 +46,7 @@ protected:
     void SetUp() override {
         engine::Content::SetRoot(testsupport::ContentDir());
         ASSERT_TRUE(engine::Layers::Load(testsupport::ContentDir() / "config/layers.json"));
-        if (engine::AudioClips::Main().Names().empty())
-            engine::AudioClips::Main().LoadFolder(testsupport::ContentDir() / "audio");
+        engine::AudioClips::Main().LoadFolderOnce(testsupport::ContentDir() / "audio");
         warningsBefore = engine::Content::WarningCount();
         root = engine::Templates::Get("Player");
         ASSERT_NE(root, nullptr);

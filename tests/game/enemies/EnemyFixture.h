@@ -75,7 +75,7 @@ protected:
         // Sound fields name clips; the game synthesizes them all before its first scene. Other
         // tests may have loaded a few files only: the ones the soldier uses are made sure of.
         engine::AudioClips& clips = engine::AudioClips::Main();
-        if (clips.Names().empty()) clips.LoadFolder(testsupport::ContentDir() / "audio");
+        clips.LoadFolderOnce(testsupport::ContentDir() / "audio");
         const std::pair<const char*, const char*> needed[] = {{"soldier_headshot", "audio/voices.json"},
                                                               {"shot_enemy_rifle", "audio/weapons.json"},
                                                               {"impact_flesh", "audio/impacts.json"},
