@@ -9,6 +9,7 @@
 #include "framework/player/MobileInput.h"
 #include "framework/player/PlayerEventHub.h"
 #include "framework/player/TouchLook.h"
+#include "framework/inventory/Inventory.h"
 #include "framework/weapons/Weapon.h"
 #include "framework/weapons/WeaponHandler.h"
 #include "framework/weapons/WeaponShooter.h"
@@ -59,6 +60,7 @@ bool BattleBot::Bind() {
     aim_.Acquire(false);
     mode_ = Mode::Hunt;
     target_ = huntSoldier_ = -1;
+    targetRoot_ = huntRoot_ = engine::Ref<engine::GameObject>();
     lastHealth_ = -1.0f;
     healthAtCover_ = 1e9f;
     nextRepath_ = nextTap_ = 0.0;
@@ -111,7 +113,10 @@ int BattleBot::ChooseTarget(double time) const {
     float bestScore = 1e9f;
     for (size_t i = 0; i < all.size(); ++i) {
         const Soldier& s = all[i];
-        const bool noticed = s.visible || (s.inSight && (hurt || s.distance < kHearingRange));
+        // Seen, or heard nearby, or shooting at it; the one being fought stays the target for a
+        // moment after it slips behind something.
+        const bool held = static_cast<int>(i) == target_ && time - s.lastSeenTime < skill_.targetHold;
+        const bool noticed = s.visible || held || (s.inSight && (hurt || s.distance < kHearingRange));
         if (!s.alive || !noticed) continue;
         // Nearer is more dangerous; the one already fought is kept unless another is much closer.
         float score = s.distance;
@@ -119,6 +124,41 @@ int BattleBot::ChooseTarget(double time) const {
         if (score < bestScore) {
             bestScore = score;
             best = static_cast<int>(i);
+        }
+    }
+    return best;
+}
+
+namespace {
+// Damage a weapon deals per second when every shot lands, from its shooter and projectile.
+float Firepower(const framework::Weapon& weapon) {
+    const auto* shooter = weapon.gameObject().GetComponent<framework::WeaponShooter>();
+    if (!shooter) return 0.0f;
+    const engine::GameObject* prefab = shooter->ProjectilePrefab.Get();
+    const auto* bullet = prefab ? prefab->GetComponent<PlayerBullet>() : nullptr;
+    // A rocket's blast is worth about one kill.
+    const float damage = !bullet ? 0.0f : bullet->CurrentBulletType == BulletType::Missal ? 100.0f : bullet->damage;
+    return damage * static_cast<float>(shooter->ProjectileCount) / std::max(0.01f, shooter->ProjectileFiringRate);
+}
+}  // namespace
+
+int BattleBot::PreferredWeapon() const {
+    // The hardest-hitting weapon held that still has ammunition, as a player picks from the HUD.
+    const framework::WeaponHandler* weapons = weapons_.Get();
+    const auto* inventory = player_.Get() ? player_->GetComponent<framework::Inventory>() : nullptr;
+    if (!weapons || !inventory) return -1;
+    int best = -1;
+    float bestPower = 0.0f;
+    const auto& all = weapons->weapons();
+    for (size_t i = 0; i < all.size(); ++i) {
+        const framework::Weapon& w = *all[i];
+        const std::string& name = w.weaponName();
+        if (!inventory->HasBank(name)) continue;
+        if (inventory->GetLoadedUnits(name) + inventory->GetUnitCount(w.bank.unitType) <= 0) continue;
+        const float power = Firepower(w);
+        if (best < 0 || power > bestPower) {
+            best = static_cast<int>(i);
+            bestPower = power;
         }
     }
     return best;
@@ -133,7 +173,11 @@ void BattleBot::ManageWeapon(bool enemyInSight) {
     const framework::WeaponHandler* weapons = weapons_.Get();
     const framework::Weapon* weapon = weapons ? weapons->CurrentWeapon() : nullptr;
     const int capacity = weapon ? weapon->bank.capacity : 0;
-    if (loaded <= 0 && reserve <= 0) {
+    // Change weapon when the one in hand is spent, or (out of a fight) to a stronger one.
+    const int preferred = PreferredWeapon();
+    const bool spent = loaded <= 0 && reserve <= 0;
+    const bool better = preferred >= 0 && weapons && preferred != weapons->CurrentWeaponIndex() && !enemyInSight;
+    if (spent || better) {
         hands_.Tap(InputButton::NextWeapon);
         ++stats_.weaponSwitches;
         nextTap_ = time + kTapInterval;
@@ -159,6 +203,7 @@ void BattleBot::Hunt(const Vec3& feet, double time, Vec3& walk, Vec3& look) {
     const Soldier& s = senses_.soldiers()[static_cast<size_t>(nearest)];
     if (nearest != huntSoldier_ || time >= nextRepath_ || !nav_.hasPath()) {
         huntSoldier_ = nearest;
+        huntRoot_ = s.root;
         nextRepath_ = time + skill_.repathInterval;
         nav_.SetGoal(feet, s.feet);
     }
@@ -256,6 +301,9 @@ void BattleBot::Step(float dt) {
     }
 
     senses_.Update(eye, forward, time);
+    // The list may have been compacted: find the soldiers being fought and hunted again.
+    target_ = senses_.IndexOf(targetRoot_.Get());
+    huntSoldier_ = senses_.IndexOf(huntRoot_.Get());
     const float health = Health();
     if (lastHealth_ >= 0.0f && health < lastHealth_) lastHurt_ = time;
     lastHealth_ = health;
@@ -269,9 +317,15 @@ void BattleBot::Step(float dt) {
         lookingAtPath_ = false;
     }
     target_ = chosen;
+    targetRoot_ = chosen >= 0 ? senses_.soldiers()[static_cast<size_t>(chosen)].root : engine::Ref<engine::GameObject>();
 
-    if (health < skill_.coverHealth && health < healthAtCover_ - kCoverHealthStep && mode_ != Mode::SeekCover &&
-        mode_ != Mode::InCover)
+    // Cover when hurt, or when shot at by more than one soldier at a time; again after each
+    // further loss of kCoverHealthStep.
+    int seen = 0;
+    for (const Soldier& so : senses_.soldiers()) seen += so.alive && so.visible ? 1 : 0;
+    const bool outnumbered = seen >= 2 && time - lastHurt_ < 0.5;
+    if ((health < skill_.coverHealth || outnumbered) && health < healthAtCover_ - kCoverHealthStep &&
+        mode_ != Mode::SeekCover && mode_ != Mode::InCover)
         StartCover(feet, eye);
 
     Vec3 walk(0.0f);
@@ -312,17 +366,19 @@ void BattleBot::Step(float dt) {
     ManageWeapon(target_ >= 0);
 
     hands_.SetMove(BotNavigator::StickFor(walk, camera.yaw()));
-    hands_.AddLook(aim_.Step(eye, forward, look, hands_.lookSent(), hands_.lookPending(), dt));
+    // The bullets leave from the gun's muzzle along the view, so in a fight the view is laid
+    // along the line from the muzzle to the mark, as a player learns from where the shots go.
+    const Vec3 muzzle = Muzzle(eye);
+    hands_.AddLook(aim_.Step(target_ >= 0 ? muzzle : eye, forward, look, hands_.lookSent(), hands_.lookPending(), dt));
 
-    // Fire is held from the next frame on, so it is judged on where the view will be then.
-    // The bullets leave from the gun's muzzle along the view, so the line from there must be
-    // clear too (a soldier seen over a crate is not hit through it).
-    const Vec3 next = aim_.predictedView();
+    // Fire is held from the next frame on, so it is judged on where the view will be then; the
+    // shot's line must reach a soldier before anything the bullets stop at (a soldier seen over
+    // a crate is not hit through it).
     const engine::LayerMask mask = ShotMask();
     const float range = skill_.sightRange;
-    const bool fire = target_ >= 0 && !aim_.reacting() && senses_.UnderCrosshair(eye, next, range, mask) >= 0 &&
-                      senses_.UnderCrosshair(eye, forward, range, mask) >= 0 &&
-                      senses_.UnderCrosshair(Muzzle(eye), next, range, mask) >= 0;
+    const bool fire = target_ >= 0 && !aim_.reacting() &&
+                      senses_.UnderCrosshair(muzzle, aim_.predictedView(), range, mask) >= 0 &&
+                      senses_.UnderCrosshair(muzzle, forward, range, mask) >= 0;
     if (fire) {
         ++stats_.shotsHeld;
         lastShotChance_ = engine::Time::time();

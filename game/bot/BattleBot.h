@@ -66,6 +66,7 @@ public:
 private:
     bool Controllable() const;
     void ManageWeapon(bool enemyInSight);
+    int PreferredWeapon() const;
     int ChooseTarget(double time) const;
     void Hunt(const engine::Vec3& feet, double time, engine::Vec3& walk, engine::Vec3& look);
     void Fight(const engine::Vec3& feet, engine::Vec3& walk, engine::Vec3& look, float dt);
@@ -104,6 +105,7 @@ private:
     engine::Vec3 strafe_{0.0f};
     double strafeUntil_ = 0.0;
     int huntSoldier_ = -1;
+    engine::Ref<engine::GameObject> targetRoot_, huntRoot_;  // who target_ and huntSoldier_ stand for
 };
 
 }  // namespace game::bot

@@ -39,6 +39,8 @@ engine::Vec2 RandomOffset(float magnitude) {
 void BotAim::Acquire(bool combat) {
     combat_ = combat;
     tracked_ = 0.0f;
+    hasLastTarget_ = false;
+    targetRate_ = engine::Vec2(0.0f);
     if (!combat) {
         reactLeft_ = 0.0f;
         startOffset_ = settledOffset_ = engine::Vec2(0.0f);
@@ -60,6 +62,16 @@ engine::Vec2 BotAim::Step(const engine::Vec3& eye, const engine::Vec3& view, con
 
     const engine::Vec2 now = YawPitchOf(view);
     engine::Vec2 want = YawPitchOf(target - eye);
+    // A target that moves across the view is followed at its own angular speed (smooth
+    // pursuit), and led by the time the thumb's motion takes to reach the view.
+    if (hasLastTarget_ && dt > 0.0f) {
+        const engine::Vec2 rate(DeltaAngle(lastTarget_.x, want.x) / dt, (want.y - lastTarget_.y) / dt);
+        targetRate_ = targetRate_ * 0.7f + rate * 0.3f;
+    }
+    lastTarget_ = want;
+    hasLastTarget_ = true;
+    const engine::Vec2 pursuit = combat_ ? targetRate_ * skill_.pursuitGain : engine::Vec2(0.0f);
+    want += pursuit * ((1.0f + w / (1.0f - w)) * dt);
     if (combat_) {
         const float t = std::clamp(tracked_ / std::max(0.01f, skill_.aimSettleTime), 0.0f, 1.0f);
         want += startOffset_ * (1.0f - t) + settledOffset_ * t;
@@ -82,7 +94,7 @@ engine::Vec2 BotAim::Step(const engine::Vec3& eye, const engine::Vec3& view, con
     tracked_ += dt;
 
     const engine::Vec2 left = err - owed * sens;  // degrees still to turn after what is on its way
-    engine::Vec2 turn = left * std::min(1.0f, skill_.turnGain * dt);
+    engine::Vec2 turn = left * std::min(1.0f, skill_.turnGain * dt) + pursuit * dt;
     // The thumb moves no faster than the cap, counting drag that is still waiting to be made.
     const float most = std::max(0.0f, skill_.maxTurnRate * dt - glm::length(pending * sens));
     if (glm::length(turn) > most) turn *= most / glm::length(turn);

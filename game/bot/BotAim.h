@@ -58,6 +58,9 @@ private:
     engine::Vec2 smoothed_{0.0f};      // the look control's smoothed motion as far as we can tell
     engine::Vec2 startOffset_{0.0f};   // aim error when tracking starts, degrees (yaw, pitch)
     engine::Vec2 settledOffset_{0.0f}; // aim error once settled, degrees
+    engine::Vec2 lastTarget_{0.0f};    // yaw and pitch of the target at the last step
+    engine::Vec2 targetRate_{0.0f};    // its angular speed, degrees per second (smoothed)
+    bool hasLastTarget_ = false;
     float reactLeft_ = 0.0f;
     float tracked_ = 0.0f;
     float error_ = 180.0f;

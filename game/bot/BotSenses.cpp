@@ -35,9 +35,10 @@ void BotSenses::Clear() {
     nextRefresh_ = -1e9;
 }
 
-int BotSenses::IndexOf(const engine::GameObject& object) const {
+int BotSenses::IndexOf(const engine::GameObject* root) const {
+    if (!root) return -1;
     for (size_t i = 0; i < soldiers_.size(); ++i) {
-        if (soldiers_[i].root.Get() == &object) return static_cast<int>(i);
+        if (soldiers_[i].root.Get() == root) return static_cast<int>(i);
     }
     return -1;
 }
@@ -52,7 +53,7 @@ void BotSenses::Refresh() {
     scratch_.clear();
     engine::GameObject::FindGameObjectsWithTag("Enemy", scratch_);
     for (engine::GameObject* go : scratch_) {
-        if (!go->activeInHierarchy() || go->layer() != enemyLayer_ || IndexOf(*go) >= 0) continue;
+        if (!go->activeInHierarchy() || go->layer() != enemyLayer_ || IndexOf(go) >= 0) continue;
         if (soldiers_.size() >= kMaxSoldiers) break;
         Soldier s;
         s.root = go;
@@ -121,7 +122,7 @@ int BotSenses::UnderCrosshair(const engine::Vec3& from, const engine::Vec3& view
     engine::RaycastHit hit;
     if (!engine::Physics::Raycast(from, view, hit, range, shotMask, engine::QueryTriggerInteraction::Ignore)) return -1;
     for (engine::Transform* t = hit.transform(); t; t = t->parent()) {
-        const int i = IndexOf(t->gameObject());
+        const int i = IndexOf(&t->gameObject());
         if (i >= 0) return soldiers_[static_cast<size_t>(i)].alive ? i : -1;
     }
     return -1;

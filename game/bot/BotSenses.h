@@ -60,13 +60,14 @@ public:
     int UnderCrosshair(const engine::Vec3& from, const engine::Vec3& view, float range, engine::LayerMask shotMask) const;
     /// What a shot meets when the weapon does not say: the map, soldiers living and dead.
     engine::LayerMask defaultShotMask() const { return shotMask_; }
+    /// Index of the soldier with this root, -1 when it is not followed.
+    int IndexOf(const engine::GameObject* root) const;
     /// Layers that block sight (the map).
     engine::LayerMask mapMask() const { return mapMask_; }
 
 private:
     void Refresh();
     void Place(Soldier& s) const;
-    int IndexOf(const engine::GameObject& object) const;
 
     const BotSkill& skill_;
     std::vector<Soldier> soldiers_;

@@ -13,12 +13,13 @@ struct BotSkill {
     float aimErrorStart = 3.0f;        ///< Aim error when a target is first tracked, degrees. [Limit: >= 0]
     float aimErrorSettled = 0.5f;      ///< Aim error after tracking a while, degrees. [Limit: >= 0]
     float aimSettleTime = 0.8f;        ///< Seconds of tracking that take the error from start to settled. [Limit: > 0]
-    float headAimChance = 0.35f;       ///< Chance of going for the head on a new target. [Limit: 0-1]
+    float pursuitGain = 0.9f;          ///< Share of a moving target's angular speed the view follows. [Limit: 0-1]
+    float headAimChance = 0.7f;        ///< Chance of going for the head on a new target. [Limit: 0-1]
 
     // --- seeing ---
     float sightRange = 70.0f;          ///< Farthest a soldier is noticed, metres. [Limit: > 0]
     float viewHalfAngle = 50.0f;       ///< Half width of what the eyes take in, degrees. [Limit: 1-180]
-    float memoryTime = 2.5f;           ///< Seconds a soldier out of sight is still looked for where it was. [Limit: >= 0]
+    float targetHold = 0.6f;           ///< Seconds a fought soldier stays the target after it slips out of sight. [Limit: >= 0]
 
     // --- moving ---
     float arriveDistance = 0.7f;       ///< A path corner counts as reached within this, metres. [Limit: > 0]
@@ -28,7 +29,7 @@ struct BotSkill {
     float stuckTime = 1.5f;            ///< Seconds with no progress before stepping aside, s. [Limit: > 0]
 
     // --- staying alive ---
-    float coverHealth = 45.0f;         ///< Goes to cover below this health (of 100). [Limit: 0-100]
+    float coverHealth = 70.0f;         ///< Goes to cover below this health (of 100). [Limit: 0-100]
     float coverSearchRadius = 25.0f;   ///< Cover points considered within this distance, metres. [Limit: > 0]
     float coverHoldTime = 3.0f;        ///< Seconds spent in cover before fighting again, s. [Limit: >= 0]
     float reloadBelow = 0.25f;         ///< Reloads with no soldier in sight below this share of a clip. [Limit: 0-1]

@@ -21,12 +21,13 @@ using engine::GameObject;
 using engine::Vec3;
 using game::bot::BattleBot;
 
-// Records, for every shot of the player, whether the shot's aim line met a soldier first.
+// Records, for every shot of the player, whether the shot's line (from the gun's muzzle along
+// the aim) met a soldier first.
 class ShotLog {
 public:
     explicit ShotLog(int enemyLayer, int mapLayer)
         : mask_{(1u << enemyLayer) | (1u << mapLayer)}, enemyLayer_(enemyLayer) {
-        sub_ = framework::WeaponShooter::ShotFired().Subscribe([this](framework::WeaponShooter&) { OnShot(); });
+        sub_ = framework::WeaponShooter::ShotFired().Subscribe([this](framework::WeaponShooter& s) { OnShot(s); });
     }
     ~ShotLog() { framework::WeaponShooter::ShotFired().Unsubscribe(sub_); }
     ShotLog(const ShotLog&) = delete;
@@ -36,11 +37,12 @@ public:
     int onTarget = 0;
 
 private:
-    void OnShot() {
+    void OnShot(framework::WeaponShooter& shooter) {
         ++shots;
         if (!aim_) return;
+        const Vec3 from = shooter.MuzzlePoint ? shooter.MuzzlePoint->position() : aim_->position();
         engine::RaycastHit hit;
-        if (engine::Physics::Raycast(aim_->position(), aim_->forward(), hit, 200.0f, mask_) &&
+        if (engine::Physics::Raycast(from, aim_->forward(), hit, 200.0f, mask_) &&
             hit.gameObject()->layer() == enemyLayer_)
             ++onTarget;
     }

@@ -1,6 +1,6 @@
-// The bot on each battle map, before the soldiers' own minds come in: stand-in soldiers that
-// stand still at cover points and fall at 100 damage. It must find its way to every one of
-// them over the map's navigation mesh and shoot them down with the pistol in the level's time.
+// The bot on each battle map against stand-in soldiers that stand still at cover points and fall
+// at 100 damage: it must find its way to every one of them over the map's navigation mesh and
+// shoot them down with the weapons the scene gives the player, in the level's time.
 
 #include "engine/animation/AnimatorControllers.h"
 #include "engine/audio/AudioClips.h"
@@ -16,13 +16,12 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/Layout.h"
-#include "framework/inventory/Inventory.h"
 #include "framework/player/PlayerEventHub.h"
-#include "framework/weapons/Weapon.h"
-#include "framework/weapons/WeaponHandler.h"
+#include "game/battle/GameUI.h"
 #include "game/bot/BattleBot.h"
 #include "game/bot/BotHands.h"
 #include "game/combat/CombatSetup.h"
+#include "game/state/GameData.h"
 #include "support/ContentDir.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +74,7 @@ protected:
         engine::Input::Reset();
         engine::Input::Attach(world);
         world.scenes().SetLoader(&loader);
+        game::GameData::ResetToInitialValues();
         game::CombatSetup::Install();
     }
     void TearDown() override {
@@ -115,18 +115,12 @@ protected:
     std::unique_ptr<game::bot::BattleBot> bot;
 };
 
-TEST_P(MapHuntTest, FindsAndDownsFiveStandingSoldiersWithThePistolInTheLevelsTime) {
+TEST_P(MapHuntTest, FindsAndDownsFiveStandingSoldiersInTheLevelsTime) {
     ASSERT_TRUE(world.scenes().LoadScene(GetParam()));
+    // The map without its level controller: the stand-ins are the only soldiers.
+    if (auto* controller = engine::FindObjectOfType<game::GameUI>()) controller->gameObject().SetActive(false);
     GameObject* player = GameObject::FindWithTag("Player");
     ASSERT_NE(player, nullptr);
-    auto* handler = player->GetComponentInChildren<framework::WeaponHandler>(true);
-    auto* inventory = player->GetComponent<framework::Inventory>();
-    ASSERT_NE(handler, nullptr);
-    ASSERT_NE(inventory, nullptr);
-    const framework::Weapon& pistol = *handler->weapons()[0];
-    inventory->Clear();
-    inventory->TryGiveUnitBank(pistol.bank, pistol.bank.capacity, pistol.itemId);
-    inventory->TryGiveUnits(pistol.bank.unitType, 90);
 
     GameObject* cover = GameObject::FindWithTag("CoverNode");
     ASSERT_NE(cover, nullptr);
