@@ -6,6 +6,8 @@
 #   valid   - passed or game over; kills at most the quota; a pass pays
 #             kills x 100 + headshots x 200 + seconds left x the level's coins per second
 #   same    - as valid, and a second run of the same command prints the same line
+#   chain   - three levels in one run (--levels 3) through the end panels: three valid lines,
+#             each level the next one after a pass and the same one again after a game over
 # Each run gets a fresh data folder (run-game.sh); the game's own log goes to standard error.
 set -u
 check=$1 game=$2 content=$3 map=$4 level=$5 seed=$6
@@ -13,7 +15,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 play() {
   "$here/run-game.sh" "$game" --content "$content" --headless --autoplay --map "$map" --mode LevelMode \
-    --level "$level" --seed "$seed"
+    --level "$level" --seed "$seed" "$@"
 }
 
 fail() {
@@ -39,6 +41,40 @@ rate() {
 
 field() { sed -E "s/.*\"$1\":\"?([^,\"}]*)\"?[,}].*/\1/" <<<"$line"; }
 
+# Checks one level_end line ($line) of level $level.
+check_line() {
+  local shape='^\{"event":"level_end","map":"[A-Za-z0-9]+","mode":"(LevelMode|ZombieMode)","level":[0-9]+,"result":"(passed|game_over)","reason":"(quota|time_out|death)","kills":[0-9]+,"headshots":[0-9]+,"timeLeft":[0-9]+,"coins":-?[0-9]+,"balance":-?[0-9]+,"frames":[0-9]+\}$'
+  [[ $line =~ $shape ]] || fail "the line does not have the level_end shape: $line"
+  [[ $(field map) == "$map" && $(field level) == "$level" ]] || fail "the line is not for level $level of $map: $line"
+  result=$(field result) reason=$(field reason) kills=$(field kills) headshots=$(field headshots)
+  left=$(field timeLeft) coins=$(field coins)
+  ((kills <= $(quota))) || fail "$kills kills is more than the quota of $(quota)"
+  ((headshots <= kills)) || fail "more headshots ($headshots) than kills ($kills)"
+  if [[ $result == passed ]]; then
+    [[ $reason == quota ]] || fail "a pass for the reason '$reason'"
+    ((kills == $(quota))) || fail "passed with $kills kills of a quota of $(quota)"
+    local expected=$((kills * 100 + headshots * 200 + left * $(rate)))
+    ((coins == expected)) || fail "a pass paid $coins coins, not $kills x 100 + $headshots x 200 + $left x $(rate) = $expected"
+  else
+    [[ $reason == time_out || $reason == death ]] || fail "a game over for the reason '$reason'"
+    ((coins == 0)) || fail "a game over paid $coins coins"
+  fi
+}
+
+if [[ $check == chain ]]; then
+  out=$(play --levels 3)
+  status=$?
+  ((status == 0)) || fail "the game exited with status $status"
+  mapfile -t lines < <(grep '"event":"level_end"' <<<"$out")
+  ((${#lines[@]} == 3)) || fail "expected three level_end lines, got ${#lines[@]}: $out"
+  for line in "${lines[@]}"; do
+    echo "$line"
+    check_line
+    [[ $result == passed ]] && level=$((level + 1))
+  done
+  exit 0
+fi
+
 out=$(play)
 status=$?
 ((status == 0)) || fail "the game exited with status $status"
@@ -46,24 +82,7 @@ lines=$(grep -c '"event":"level_end"' <<<"$out")
 ((lines == 1)) || fail "expected one level_end line, got $lines: $out"
 line=$(grep '"event":"level_end"' <<<"$out")
 echo "$line"
-
-shape='^\{"event":"level_end","map":"[A-Za-z0-9]+","mode":"(LevelMode|ZombieMode)","level":[0-9]+,"result":"(passed|game_over)","reason":"(quota|time_out|death)","kills":[0-9]+,"headshots":[0-9]+,"timeLeft":[0-9]+,"coins":-?[0-9]+,"balance":-?[0-9]+,"frames":[0-9]+\}$'
-[[ $line =~ $shape ]] || fail "the line does not have the level_end shape"
-[[ $(field map) == "$map" && $(field level) == "$level" ]] || fail "the line is for another level"
-
-result=$(field result) reason=$(field reason) kills=$(field kills) headshots=$(field headshots)
-left=$(field timeLeft) coins=$(field coins)
-((kills <= $(quota))) || fail "$kills kills is more than the quota of $(quota)"
-((headshots <= kills)) || fail "more headshots ($headshots) than kills ($kills)"
-if [[ $result == passed ]]; then
-  [[ $reason == quota ]] || fail "a pass for the reason '$reason'"
-  ((kills == $(quota))) || fail "passed with $kills kills of a quota of $(quota)"
-  expected=$((kills * 100 + headshots * 200 + left * $(rate)))
-  ((coins == expected)) || fail "a pass paid $coins coins, not $kills x 100 + $headshots x 200 + $left x $(rate) = $expected"
-else
-  [[ $reason == time_out || $reason == death ]] || fail "a game over for the reason '$reason'"
-  ((coins == 0)) || fail "a game over paid $coins coins"
-fi
+check_line
 
 case $check in
   passed) [[ $result == passed ]] || fail "level $level of $map was not passed (seed $seed)" ;;
