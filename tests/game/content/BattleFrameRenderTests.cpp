@@ -28,6 +28,8 @@ constexpr int kHeight = 320;
 class BattleFrameRenderTest : public GameSceneTest {
 protected:
     static void SetUpTestSuite() {
+        // The renderer paints its textures and sprites from the content when it is made.
+        engine::Content::SetRoot(testsupport::ContentDir());
         render::WindowOptions o;
         o.width = kWidth;
         o.height = kHeight;
