@@ -130,10 +130,20 @@ uint64_t g_queriesDropped = 0;
 bool g_recording = false;
 int g_depth = 0;  // queries made inside other queries are the outer one's business
 
+double g_layerUs = 0.0;  // time spent in the recorded queries through our layers this frame
+
+// Marks a query call; the outermost one of a nest is noted and timed.
 struct Nested {
     bool outer;
-    Nested() : outer(g_depth++ == 0) {}
-    ~Nested() { --g_depth; }
+    std::chrono::steady_clock::time_point start;
+    Nested() : outer(g_depth++ == 0) {
+        if (outer && g_recording) start = std::chrono::steady_clock::now();
+    }
+    ~Nested() {
+        --g_depth;
+        if (outer && g_recording)
+            g_layerUs += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    }
 };
 
 void Note(const Query& q) {
@@ -514,7 +524,7 @@ void ReplayPhysics(btCollisionWorld& world, const Query& q) {
 
 struct MapFigures {
     std::string map;
-    std::vector<double> frameUs, replayUs;
+    std::vector<double> frameUs, replayUs, layerUs;
     std::vector<uint64_t> allocs;
     std::vector<size_t> queries;
     int soldiers = 0;
@@ -602,12 +612,14 @@ MapFigures RunMap(const std::string& map, const std::filesystem::path& dataFolde
     btCollisionWorld& bullet = engine::PhysicsWorld::Instance().bullet();
     f.frameUs.reserve(kMeasuredFrames);
     f.replayUs.reserve(kMeasuredFrames);
+    f.layerUs.reserve(kMeasuredFrames);
     f.allocs.reserve(kMeasuredFrames);
     f.queries.reserve(kMeasuredFrames);
     for (int i = 0; i < kMeasuredFrames; ++i) {
         // The measured stretch is the fight: it ends when the player or the last soldier falls.
         if (bot.mode() == game::bot::BattleBot::Mode::Idle || CountSoldiers() == 0) break;
         g_queryCount = 0;
+        g_layerUs = 0.0;
         g_recording = true;
         const uint64_t before = g_allocs.load();
         const auto t0 = std::chrono::steady_clock::now();
@@ -627,6 +639,7 @@ MapFigures RunMap(const std::string& map, const std::filesystem::path& dataFolde
         const auto t3 = std::chrono::steady_clock::now();
         f.frameUs.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
         f.replayUs.push_back(std::chrono::duration<double, std::micro>(t3 - t2).count());
+        f.layerUs.push_back(g_layerUs);
         f.allocs.push_back(after - before);
         f.queries.push_back(g_queryCount);
     }
@@ -639,7 +652,7 @@ MapFigures RunMap(const std::string& map, const std::filesystem::path& dataFolde
 
 void Report(const std::vector<MapFigures>& maps) {
     std::vector<double> allFrames;
-    double frameSum = 0.0, replaySum = 0.0;
+    double frameSum = 0.0, replaySum = 0.0, layerSum = 0.0;
     uint64_t allocSum = 0, frames = 0;
     for (const MapFigures& m : maps) {
         if (m.frameUs.empty()) {
@@ -647,12 +660,13 @@ void Report(const std::vector<MapFigures>& maps) {
                          m.soldiers);
             continue;
         }
-        double fs = 0.0, rs = 0.0;
+        double fs = 0.0, rs = 0.0, ls = 0.0;
         uint64_t as = 0;
         size_t qs = 0;
         for (size_t i = 0; i < m.frameUs.size(); ++i) {
             fs += m.frameUs[i];
             rs += m.replayUs[i];
+            ls += m.layerUs[i];
             as += m.allocs[i];
             qs += m.queries[i];
         }
@@ -660,17 +674,20 @@ void Report(const std::vector<MapFigures>& maps) {
         const uint64_t worst = *std::max_element(m.allocs.begin(), m.allocs.end());
         std::fprintf(stderr,
                      "%s level 61: %d soldiers, %lld frames of fighting; frame median %.1f us, p99 %.1f us; %.1f "
-                     "queries per frame replayed raw in %.1f us; %.2f allocations per frame (worst %llu)\n",
+                     "queries per frame, %.1f us through our layers, %.1f us replayed raw; %.2f allocations per "
+                     "frame (worst %llu)\n",
                      m.map.c_str(), m.soldiers, static_cast<long long>(m.playedFrames), Percentile(m.frameUs, 0.5),
-                     Percentile(m.frameUs, 0.99), static_cast<double>(qs) / n, rs / n, static_cast<double>(as) / n,
+                     Percentile(m.frameUs, 0.99), static_cast<double>(qs) / n, ls / n, rs / n, static_cast<double>(as) / n,
                      static_cast<unsigned long long>(worst));
         bench::ReportFigure("battle_frame_median_us_" + m.map, Percentile(m.frameUs, 0.5), "us");
         bench::ReportFigure("battle_frame_p99_us_" + m.map, Percentile(m.frameUs, 0.99), "us");
         bench::ReportFigure("battle_allocs_per_frame_" + m.map, static_cast<double>(as) / n, "allocs");
         bench::ReportFigure("battle_overhead_ratio_" + m.map, rs > 0.0 ? fs / rs : 0.0, "x");
+        bench::ReportFigure("battle_query_overhead_ratio_" + m.map, rs > 0.0 ? ls / rs : 0.0, "x");
         allFrames.insert(allFrames.end(), m.frameUs.begin(), m.frameUs.end());
         frameSum += fs;
         replaySum += rs;
+        layerSum += ls;
         allocSum += as;
         frames += m.frameUs.size();
     }
@@ -681,6 +698,8 @@ void Report(const std::vector<MapFigures>& maps) {
     bench::ReportFigure("battle_frame_p99_us", Percentile(allFrames, 0.99), "us");
     bench::ReportFigure("battle_allocs_per_frame", static_cast<double>(allocSum) / static_cast<double>(frames), "allocs");
     bench::ReportFigure("battle_overhead_ratio", replaySum > 0.0 ? frameSum / replaySum : 0.0, "x");
+    // The same queries through our physics and navigation layers, against their raw replay.
+    bench::ReportFigure("battle_query_overhead_ratio", replaySum > 0.0 ? layerSum / replaySum : 0.0, "x");
 }
 
 }  // namespace
