@@ -6,6 +6,8 @@
 #   valid   - passed or game over; kills at most the quota; a pass pays
 #             kills x 100 + headshots x 200 + seconds left x the level's coins per second
 #   same    - as valid, and a second run of the same command prints the same line
+#   watch   - with --bot-watch-ads: a valid line, where the videos may have paid the level's coins
+#             a second time (a pass) or 1000 coins (a game over)
 #   chain   - three levels in one run (--levels 3) through the end panels: three valid lines,
 #             each level the next one after a pass and the same one again after a game over
 # Each run gets a fresh data folder (run-game.sh); the game's own log goes to standard error.
@@ -54,12 +56,26 @@ check_line() {
     [[ $reason == quota ]] || fail "a pass for the reason '$reason'"
     ((kills == $(quota))) || fail "passed with $kills kills of a quota of $(quota)"
     local expected=$((kills * 100 + headshots * 200 + left * $(rate)))
-    ((coins == expected)) || fail "a pass paid $coins coins, not $kills x 100 + $headshots x 200 + $left x $(rate) = $expected"
+    ((coins == expected || (videos && coins == 2 * expected))) ||
+      fail "a pass paid $coins coins, not $kills x 100 + $headshots x 200 + $left x $(rate) = $expected"
   else
     [[ $reason == time_out || $reason == death ]] || fail "a game over for the reason '$reason'"
-    ((coins == 0)) || fail "a game over paid $coins coins"
+    ((coins == 0 || (videos && coins == 1000))) || fail "a game over paid $coins coins"
   fi
 }
+
+videos=0
+if [[ $check == watch ]]; then
+  videos=1
+  out=$(play --bot-watch-ads)
+  status=$?
+  ((status == 0)) || fail "the game exited with status $status"
+  line=$(grep '"event":"level_end"' <<<"$out")
+  [[ -n $line ]] || fail "no level_end line"
+  echo "$line"
+  check_line
+  exit 0
+fi
 
 if [[ $check == chain ]]; then
   out=$(play --levels 3)
