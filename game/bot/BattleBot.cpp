@@ -33,6 +33,17 @@ constexpr double kNoShotTime = 2.5;        // s of fighting without a clean shot
 constexpr float kMinFightRange = 2.5f;     // m; nearer than this the bot backs off to shoot
 
 float Flat(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+// Damage a weapon deals per second when every shot lands, from its shooter and projectile.
+float Firepower(const framework::Weapon& weapon) {
+    const auto* shooter = weapon.gameObject().GetComponent<framework::WeaponShooter>();
+    if (!shooter) return 0.0f;
+    const engine::GameObject* prefab = shooter->ProjectilePrefab.Get();
+    const auto* bullet = prefab ? prefab->GetComponent<PlayerBullet>() : nullptr;
+    // A rocket's blast is worth about one kill.
+    const float damage = !bullet ? 0.0f : bullet->CurrentBulletType == BulletType::Missal ? 100.0f : bullet->damage;
+    return damage * static_cast<float>(shooter->ProjectileCount) / std::max(0.01f, shooter->ProjectileFiringRate);
+}
 }  // namespace
 
 BattleBot::BattleBot(BotHands& hands, const BotSkill& skill)
@@ -128,19 +139,6 @@ int BattleBot::ChooseTarget(double time) const {
     }
     return best;
 }
-
-namespace {
-// Damage a weapon deals per second when every shot lands, from its shooter and projectile.
-float Firepower(const framework::Weapon& weapon) {
-    const auto* shooter = weapon.gameObject().GetComponent<framework::WeaponShooter>();
-    if (!shooter) return 0.0f;
-    const engine::GameObject* prefab = shooter->ProjectilePrefab.Get();
-    const auto* bullet = prefab ? prefab->GetComponent<PlayerBullet>() : nullptr;
-    // A rocket's blast is worth about one kill.
-    const float damage = !bullet ? 0.0f : bullet->CurrentBulletType == BulletType::Missal ? 100.0f : bullet->damage;
-    return damage * static_cast<float>(shooter->ProjectileCount) / std::max(0.01f, shooter->ProjectileFiringRate);
-}
-}  // namespace
 
 int BattleBot::PreferredWeapon() const {
     // The hardest-hitting weapon held that still has ammunition, as a player picks from the HUD.
@@ -258,7 +256,7 @@ void BattleBot::Fight(const Vec3& feet, Vec3& walk, Vec3& look, float dt) {
     }
 }
 
-void BattleBot::StartCover(const Vec3& feet, const Vec3& eye) {
+void BattleBot::StartCover(const Vec3& feet) {
     healthAtCover_ = Health();
     int threat = target_ >= 0 ? target_ : senses_.Nearest();
     if (threat < 0) return;
@@ -268,7 +266,6 @@ void BattleBot::StartCover(const Vec3& feet, const Vec3& eye) {
     if (!cover_.Find(feet, threatEye, senses_, spot) || !nav_.SetGoal(feet, spot)) return;
     ++stats_.coverTrips;
     mode_ = Mode::SeekCover;
-    (void)eye;
 }
 
 void BattleBot::Step(float dt) {
@@ -326,7 +323,7 @@ void BattleBot::Step(float dt) {
     const bool outnumbered = seen >= 2 && time - lastHurt_ < 0.5;
     if ((health < skill_.coverHealth || outnumbered) && health < healthAtCover_ - kCoverHealthStep &&
         mode_ != Mode::SeekCover && mode_ != Mode::InCover)
-        StartCover(feet, eye);
+        StartCover(feet);
 
     Vec3 walk(0.0f);
     Vec3 look = eye + forward;

@@ -1,8 +1,10 @@
 #pragma once
 // The bot's play in a battle: it hunts the soldiers over the navigation mesh, turns to the
-// ones it sees, shoots when the crosshair is on one, reloads, changes weapon when the one in
-// hand is empty, and goes to cover when hurt. It reads what a player sees (the view, the
-// HUD's health and ammunition, the minimap's soldiers) and acts only through BotHands.
+// ones it sees (or hears close by, or that shoot at it), shoots when its gun's line is on one,
+// reloads, takes the strongest weapon it holds and changes weapon when the one in hand is
+// spent, and goes to cover when hurt or outnumbered. It reads what a player sees (the view,
+// the HUD's health and ammunition, the weapons held, the minimap's soldiers) and acts only
+// through BotHands.
 //
 // One per level: made when the battle scene has its player, dropped when the level ends.
 
@@ -70,7 +72,7 @@ private:
     int ChooseTarget(double time) const;
     void Hunt(const engine::Vec3& feet, double time, engine::Vec3& walk, engine::Vec3& look);
     void Fight(const engine::Vec3& feet, engine::Vec3& walk, engine::Vec3& look, float dt);
-    void StartCover(const engine::Vec3& feet, const engine::Vec3& eye);
+    void StartCover(const engine::Vec3& feet);
     engine::Vec3 AimPoint(int soldier) const;
     float Health() const;
     engine::Vec3 Muzzle(const engine::Vec3& eye) const;
