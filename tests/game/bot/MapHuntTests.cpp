@@ -68,8 +68,7 @@ protected:
         engine::Content::SetRoot(testsupport::ContentDir());
         ASSERT_TRUE(engine::Layers::Load(testsupport::ContentDir() / "config/layers.json"));
         engine::AnimatorControllers::SetFolder(testsupport::ContentDir() / "animators");
-        if (engine::AudioClips::Main().Names().empty())
-            engine::AudioClips::Main().LoadFolder(testsupport::ContentDir() / "audio");
+        engine::AudioClips::Main().LoadFolderOnce(testsupport::ContentDir() / "audio");
         engine::ui::Reset();
         engine::Input::Reset();
         engine::Input::Attach(world);
