@@ -522,8 +522,16 @@ void ReplayPhysics(btCollisionWorld& world, const Query& q) {
 
 // --- one map ---
 
+// Where a frame's time goes, by the frame's phases (engine/core/World.h).
+constexpr int kPhases = 7;
+constexpr const char* kPhaseNames[kPhases] = {"input", "physics+navigation", "updates", "sequences+late+bot",
+                                              "render", "end of frame", "destroys"};
+std::chrono::steady_clock::time_point g_phaseMarks[kPhases];
+
 struct MapFigures {
     std::string map;
+    std::array<double, kPhases> phaseUs{};
+    size_t components = 0;
     std::vector<double> frameUs, replayUs, layerUs;
     std::vector<uint64_t> allocs;
     std::vector<size_t> queries;
@@ -603,6 +611,14 @@ MapFigures RunMap(const std::string& map, const std::filesystem::path& dataFolde
         hands.Flush();
     });
 
+    // Marks after each phase's own work (these hooks are the last of their phases).
+    const engine::FramePhase phases[] = {engine::FramePhase::Input, engine::FramePhase::Physics,
+                                         engine::FramePhase::AfterUpdate, engine::FramePhase::LateUpdate,
+                                         engine::FramePhase::Render, engine::FramePhase::EndOfFrame};
+    std::vector<uint64_t> markHooks;
+    for (int p = 0; p < kPhases - 1; ++p)
+        markHooks.push_back(world.AddHook(phases[p], [p] { g_phaseMarks[p] = std::chrono::steady_clock::now(); }));
+
     RawNav rawNav;
     world.StepFrames(1);  // the mesh is baked at the first step
     const bool navOk = rawNav.Load(BakedTile());
@@ -637,6 +653,12 @@ MapFigures RunMap(const std::string& map, const std::filesystem::path& dataFolde
             }
         }
         const auto t3 = std::chrono::steady_clock::now();
+        auto from = t0;
+        for (int p = 0; p < kPhases; ++p) {
+            const auto to = p < kPhases - 1 ? g_phaseMarks[p] : t1;
+            f.phaseUs[p] += std::chrono::duration<double, std::micro>(to - from).count();
+            from = to;
+        }
         f.frameUs.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
         f.replayUs.push_back(std::chrono::duration<double, std::micro>(t3 - t2).count());
         f.layerUs.push_back(g_layerUs);
@@ -644,7 +666,9 @@ MapFigures RunMap(const std::string& map, const std::filesystem::path& dataFolde
         f.queries.push_back(g_queryCount);
     }
     f.playedFrames = static_cast<int64_t>(f.frameUs.size());
+    f.components = world.componentCount();
     world.RemoveHook(hook);
+    for (uint64_t id : markHooks) world.RemoveHook(id);
     game::CombatSetup::Uninstall();
     engine::Templates::Clear();
     return f;
@@ -679,6 +703,13 @@ void Report(const std::vector<MapFigures>& maps) {
                      m.map.c_str(), m.soldiers, static_cast<long long>(m.playedFrames), Percentile(m.frameUs, 0.5),
                      Percentile(m.frameUs, 0.99), static_cast<double>(qs) / n, ls / n, rs / n, static_cast<double>(as) / n,
                      static_cast<unsigned long long>(worst));
+        std::string split;
+        for (int p = 0; p < kPhases; ++p) {
+            char part[64];
+            std::snprintf(part, sizeof part, "%s%s %.1f", p ? ", " : "", kPhaseNames[p], m.phaseUs[p] / n);
+            split += part;
+        }
+        std::fprintf(stderr, "%s: %zu components; mean us per phase: %s\n", m.map.c_str(), m.components, split.c_str());
         bench::ReportFigure("battle_frame_median_us_" + m.map, Percentile(m.frameUs, 0.5), "us");
         bench::ReportFigure("battle_frame_p99_us_" + m.map, Percentile(m.frameUs, 0.99), "us");
         bench::ReportFigure("battle_allocs_per_frame_" + m.map, static_cast<double>(as) / n, "allocs");
