@@ -3,6 +3,7 @@
 #include "engine/core/ComponentType.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Physics.h"
 #include "framework/inventory/Inventory.h"
 #include "framework/weapons/Weapon.h"
 
@@ -36,6 +37,25 @@ engine::Event<WeaponShooter&>& WeaponShooter::ShotFired() {
     return event;
 }
 
+engine::Vec3 WeaponShooter::ShotOrigin(const engine::Vec3& eye) const {
+    return MuzzlePoint ? MuzzlePoint->position() : eye;
+}
+
+engine::Vec3 WeaponShooter::ShotDirection(const engine::Vec3& eye, const engine::Vec3& view,
+                                          const engine::Vec3& origin) const {
+    if (AimMask.value == 0) return view;
+    engine::Vec3 point = eye + view * AimRange;
+    engine::RaycastHit hit;
+    if (engine::Physics::Raycast(eye, view, hit, AimRange, AimMask, engine::QueryTriggerInteraction::Ignore))
+        point = hit.point;
+    // A mark between the eye and the muzzle (pressed against a wall or a soldier) would turn the
+    // shot backwards: the shot then goes along the view.
+    constexpr float kMinAhead = 0.05f;  // m past the muzzle along the view
+    const engine::Vec3 toward = point - origin;
+    if (glm::dot(toward, view) < kMinAhead) return view;
+    return glm::normalize(toward);
+}
+
 bool WeaponShooter::IsCoolingDown() const {
     return engine::Time::time() - lastShot_ < ProjectileFiringRate;
 }
@@ -53,8 +73,13 @@ bool WeaponShooter::TryFire(Inventory& inventory, const Weapon& weapon, const en
     lastShot_ = engine::Time::time();
     ++shotsFired_;
 
-    const engine::Vec3 origin = MuzzlePoint ? MuzzlePoint->position() : aim.position();
-    const engine::Quat aimRotation = aim.rotation();
+    const engine::Vec3 origin = ShotOrigin(aim.position());
+    engine::Quat aimRotation = aim.rotation();
+    if (AimMask.value != 0) {
+        const engine::Vec3 view = aim.forward();
+        const engine::Vec3 direction = ShotDirection(aim.position(), view, origin);
+        if (direction != view) aimRotation = engine::LookRotation(direction, aim.up());
+    }
     if (engine::GameObject* prefab = ProjectilePrefab.Get()) {
         for (int i = 0; i < ProjectileCount; ++i) {
             // A random direction inside the spread cone around the aim.

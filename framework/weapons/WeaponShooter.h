@@ -2,13 +2,17 @@
 // Fires a weapon: at most one shot per firing interval, each shot one unit from the loaded
 // bank and `ProjectileCount` projectiles spread around the aim. Each projectile is made by the
 // creation operation the game installs (pooled creation), placed at the muzzle facing its
-// direction, and then sent "OnMessage_CanFire". A fire attempt that finds neither loaded nor
-// reserve units calls the empty-weapon hook.
+// direction, and then sent "OnMessage_CanFire". The muzzle sits below and beside the eye, so the
+// shots are turned toward what the crosshair is on (the first thing the view's ray meets
+// through `AimMask`); without an aim mask they leave parallel to the view. A fire attempt that
+// finds neither loaded nor reserve units calls the empty-weapon hook.
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/render/LayerMaskField.h"
 
 #include <functional>
 #include <string>
@@ -31,6 +35,8 @@ public:
     std::string AnimationFire;          ///< Clip played at each shot ("" none).
     float RecoilPitch = 1.0f;           ///< Degrees the view kicks up per shot. [Limit: 0-30]
     float RecoilYaw = 0.3f;             ///< Largest sideways kick in degrees per shot. [Limit: 0-30]
+    engine::LayerMask AimMask{};        ///< What the crosshair's aim stops at (none: shots parallel to the view).
+    float AimRange = 500.0f;            ///< Farthest aim point in metres. [Limit: 1-5000]
 
     static constexpr auto Fields = engine::FieldList{
         engine::Field{"ProjectileFiringRate", &WeaponShooter::ProjectileFiringRate, engine::Min{0.01f}},
@@ -43,6 +49,8 @@ public:
         engine::Field{"AnimationFire", &WeaponShooter::AnimationFire},
         engine::Field{"RecoilPitch", &WeaponShooter::RecoilPitch, engine::Min{0.0f}, engine::Max{30.0f}},
         engine::Field{"RecoilYaw", &WeaponShooter::RecoilYaw, engine::Min{0.0f}, engine::Max{30.0f}},
+        engine::Field{"AimMask", &WeaponShooter::AimMask},
+        engine::Field{"AimRange", &WeaponShooter::AimRange, engine::Min{1.0f}, engine::Max{5000.0f}},
     };
 
     /// How projectiles are made; the game installs its pooled creation. Defaults to a plain copy.
@@ -60,6 +68,12 @@ public:
     /// Fires once if the rate allows and a unit is loaded, aiming along `aim`. Returns whether
     /// a shot left the weapon.
     bool TryFire(Inventory& inventory, const Weapon& weapon, const engine::Transform& aim);
+    /// The unit direction shots leave `origin` in for a view from `eye` along `view` (unit):
+    /// toward the point the view's ray meets within AimRange through AimMask, or the point at
+    /// AimRange; along the view when there is no aim mask or that point is not ahead of `origin`.
+    engine::Vec3 ShotDirection(const engine::Vec3& eye, const engine::Vec3& view, const engine::Vec3& origin) const;
+    /// Where the projectiles of a shot appear: the muzzle, or `eye` without one.
+    engine::Vec3 ShotOrigin(const engine::Vec3& eye) const;
     /// True while the firing interval since the last shot has not passed.
     bool IsCoolingDown() const;
     /// Number of shots fired since the weapon was made.

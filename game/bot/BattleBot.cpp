@@ -87,19 +87,15 @@ bool BattleBot::Controllable() const {
            engine::Time::timeScale() > 0.0f;
 }
 
-Vec3 BattleBot::Muzzle(const Vec3& eye) const {
+const framework::WeaponShooter* BattleBot::Shooter() const {
     const framework::WeaponHandler* weapons = weapons_.Get();
     const framework::Weapon* weapon = weapons ? weapons->CurrentWeapon() : nullptr;
-    const auto* shooter = weapon ? weapon->gameObject().GetComponent<framework::WeaponShooter>() : nullptr;
-    const engine::Transform* muzzle = shooter ? shooter->MuzzlePoint.Get() : nullptr;
-    return muzzle ? muzzle->position() : eye;
+    return weapon ? weapon->gameObject().GetComponent<framework::WeaponShooter>() : nullptr;
 }
 
 engine::LayerMask BattleBot::ShotMask() const {
     // What the weapon's bullets stop at, as its projectile says.
-    const framework::WeaponHandler* weapons = weapons_.Get();
-    const framework::Weapon* weapon = weapons ? weapons->CurrentWeapon() : nullptr;
-    const auto* shooter = weapon ? weapon->gameObject().GetComponent<framework::WeaponShooter>() : nullptr;
+    const framework::WeaponShooter* shooter = Shooter();
     const engine::GameObject* prefab = shooter ? shooter->ProjectilePrefab.Get() : nullptr;
     const auto* bullet = prefab ? prefab->GetComponent<PlayerBullet>() : nullptr;
     return bullet && bullet->layerMask.value != 0 ? bullet->layerMask : senses_.defaultShotMask();
@@ -363,19 +359,21 @@ void BattleBot::Step(float dt) {
     ManageWeapon(target_ >= 0);
 
     hands_.SetMove(BotNavigator::StickFor(walk, camera.yaw()));
-    // The bullets leave from the gun's muzzle along the view, so in a fight the view is laid
-    // along the line from the muzzle to the mark, as a player learns from where the shots go.
-    const Vec3 muzzle = Muzzle(eye);
-    hands_.AddLook(aim_.Step(target_ >= 0 ? muzzle : eye, forward, look, hands_.lookSent(), hands_.lookPending(), dt));
+    // The crosshair goes on the mark.
+    hands_.AddLook(aim_.Step(eye, forward, look, hands_.lookSent(), hands_.lookPending(), dt));
 
-    // Fire is held from the next frame on, so it is judged on where the view will be then; the
-    // shot's line must reach a soldier before anything the bullets stop at (a soldier seen over
-    // a crate is not hit through it).
+    // Fire is held from the next frame on, so it is judged on where the view will be then. The
+    // bullets leave the muzzle toward what the crosshair is on, so their own line must reach a
+    // soldier before anything they stop at (a soldier seen over a crate edge is not hit through it).
     const engine::LayerMask mask = ShotMask();
     const float range = skill_.sightRange;
-    const bool fire = target_ >= 0 && !aim_.reacting() &&
-                      senses_.UnderCrosshair(muzzle, aim_.predictedView(), range, mask) >= 0 &&
-                      senses_.UnderCrosshair(muzzle, forward, range, mask) >= 0;
+    const framework::WeaponShooter* shooter = Shooter();
+    const Vec3 origin = shooter ? shooter->ShotOrigin(eye) : eye;
+    const auto lands = [&](const Vec3& view) {
+        const Vec3 direction = shooter ? shooter->ShotDirection(eye, view, origin) : view;
+        return senses_.UnderCrosshair(origin, direction, range, mask) >= 0;
+    };
+    const bool fire = target_ >= 0 && !aim_.reacting() && lands(aim_.predictedView()) && lands(forward);
     if (fire) {
         ++stats_.shotsHeld;
         lastShotChance_ = engine::Time::time();

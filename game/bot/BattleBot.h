@@ -29,6 +29,7 @@ class MobileInput;
 class PlayerEventHub;
 class TouchLook;
 class WeaponHandler;
+class WeaponShooter;
 }  // namespace framework
 
 namespace game::bot {
@@ -75,7 +76,7 @@ private:
     void StartCover(const engine::Vec3& feet);
     engine::Vec3 AimPoint(int soldier) const;
     float Health() const;
-    engine::Vec3 Muzzle(const engine::Vec3& eye) const;
+    const framework::WeaponShooter* Shooter() const;
     engine::LayerMask ShotMask() const;
 
     BotHands& hands_;

@@ -21,8 +21,8 @@ using engine::GameObject;
 using engine::Vec3;
 using game::bot::BattleBot;
 
-// Records, for every shot of the player, whether the shot's line (from the gun's muzzle along
-// the aim) met a soldier first.
+// Records, for every shot of the player, whether the shot's line (from the gun's muzzle toward
+// the crosshair's mark) met a soldier first.
 class ShotLog {
 public:
     explicit ShotLog(int enemyLayer, int mapLayer)
@@ -40,9 +40,10 @@ private:
     void OnShot(framework::WeaponShooter& shooter) {
         ++shots;
         if (!aim_) return;
-        const Vec3 from = shooter.MuzzlePoint ? shooter.MuzzlePoint->position() : aim_->position();
+        const Vec3 from = shooter.ShotOrigin(aim_->position());
+        const Vec3 direction = shooter.ShotDirection(aim_->position(), aim_->forward(), from);
         engine::RaycastHit hit;
-        if (engine::Physics::Raycast(from, aim_->forward(), hit, 200.0f, mask_) &&
+        if (engine::Physics::Raycast(from, direction, hit, 200.0f, mask_) &&
             hit.gameObject()->layer() == enemyLayer_)
             ++onTarget;
     }
