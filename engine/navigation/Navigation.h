@@ -56,14 +56,14 @@ struct NavigationQuery {
 };
 
 /// Hears of the navigation queries the engine runs (see Navigation::SetQueryObserver). Called
-/// on the main thread, inside the query.
+/// on the main thread, inside the query; the query it is handed lives for the call only.
 class NavigationQueryObserver {
 public:
     virtual ~NavigationQueryObserver() = default;
     /// A query starts; nothing of it has run yet.
     virtual void OnQueryBegin(const NavigationQuery& query) = 0;
     /// The query told to OnQueryBegin has finished.
-    virtual void OnQueryEnd(const NavigationQuery& query) { (void)query; }
+    virtual void OnQueryEnd(const NavigationQuery&) {}
 };
 
 struct NavigationOptions {

@@ -65,14 +65,14 @@ struct PhysicsQuery {
 };
 
 /// Hears of the physics queries the engine runs (see Physics::SetQueryObserver). Called on the
-/// main thread, inside the query: it must not keep pointers past the call.
+/// main thread, inside the query; the query it is handed lives for the call only.
 class PhysicsQueryObserver {
 public:
     virtual ~PhysicsQueryObserver() = default;
     /// A query starts; nothing of it has run yet.
     virtual void OnQueryBegin(const PhysicsQuery& query) = 0;
     /// The query told to OnQueryBegin has finished.
-    virtual void OnQueryEnd(const PhysicsQuery& query) { (void)query; }
+    virtual void OnQueryEnd(const PhysicsQuery&) {}
 };
 
 class Physics {
