@@ -3,13 +3,15 @@
 // and battle_overhead_ratio, the frame's cost over a raw replay of the physics and navigation
 // queries that frame made.
 //
-// The queries are recorded without touching the engine: this program defines the query
-// functions of engine::Physics and engine::Navigation itself, so that the dynamic linker binds
-// every caller (the game, the framework and the engine's own library) to these definitions;
-// each one notes its arguments and forwards to the library's function found with
-// dlsym(RTLD_NEXT). After every frame the noted queries run again straight on the same Bullet
-// world (btCollisionWorld::rayTest, contactTest, convexSweepTest with the same broadphase
-// filtering) and on a raw Detour query over the same baked tile, timed on their own.
+// The engine's query observers (Physics::SetQueryObserver, Navigation::SetQueryObserver) tell
+// each outermost query of the measured frames: the game's and framework's calls, and the
+// engine's own (the character controller's capsule sweeps, overlaps and ground tests, the
+// agents' lookups of the mesh), with the time each one took through our layers. After every
+// frame the noted queries run again straight on the same Bullet world
+// (btCollisionWorld::rayTest, contactTest, convexSweepTest with the same broadphase filtering
+// and shapes of the same size) and on a raw Detour query over the same baked tile, timed on
+// their own. battle_overhead_ratio_with_step also puts the frame's time inside Bullet's
+// stepSimulation and DetourCrowd's update (timed in place by the engine) on the raw side.
 
 #include "Figures.h"
 
@@ -51,7 +53,6 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <benchmark/benchmark.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <array>
@@ -98,258 +99,67 @@ void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
-using engine::LayerMask;
-using engine::QueryTriggerInteraction;
+using engine::NavigationQuery;
+using engine::NavigationQueryKind;
+using engine::PhysicsQuery;
+using engine::PhysicsQueryKind;
 using engine::Vec3;
 
-enum class QueryKind : uint8_t {
-    RayClosest,   // closest hit along a ray (Raycast, Linecast)
-    RayAll,       // every hit along a ray (RaycastAll, RaycastNonAlloc)
-    Overlap,      // colliders in a sphere (OverlapSphere, CheckSphere)
-    SphereSweep,  // SphereCast
-    NavSample,
-    NavPath,
-    NavRay,
-    NavRandom,
-    NavRandomAround,
+// Every outermost query the frame makes, as the engine's query observers tell them, and the
+// time spent in them through our layers.
+class QueryLog final : public engine::PhysicsQueryObserver, public engine::NavigationQueryObserver {
+public:
+    static constexpr size_t kMaxQueries = 1 << 16;
+
+    void StartFrame() {
+        physicsCount_ = 0;
+        navCount_ = 0;
+        layerSeconds_ = 0.0;
+    }
+    void OnQueryBegin(const PhysicsQuery& q) override {
+        if (physicsCount_ < kMaxQueries) {
+            physics_[physicsCount_++] = q;
+        } else {
+            ++dropped_;
+        }
+        physicsStart_ = Clock::now();
+    }
+    void OnQueryEnd(const PhysicsQuery&) override { layerSeconds_ += Seconds(physicsStart_); }
+    void OnQueryBegin(const NavigationQuery& q) override {
+        if (navCount_ < kMaxQueries) {
+            nav_[navCount_++] = q;
+        } else {
+            ++dropped_;
+        }
+        navStart_ = Clock::now();
+    }
+    void OnQueryEnd(const NavigationQuery&) override { layerSeconds_ += Seconds(navStart_); }
+
+    const PhysicsQuery* physics() const { return physics_.data(); }
+    size_t physicsCount() const { return physicsCount_; }
+    const NavigationQuery* nav() const { return nav_.data(); }
+    size_t navCount() const { return navCount_; }
+    size_t count() const { return physicsCount_ + navCount_; }
+    double layerSeconds() const { return layerSeconds_; }
+    uint64_t dropped() const { return dropped_; }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    static double Seconds(Clock::time_point since) {
+        return std::chrono::duration<double>(Clock::now() - since).count();
+    }
+
+    std::array<PhysicsQuery, kMaxQueries> physics_;
+    std::array<NavigationQuery, kMaxQueries> nav_;
+    size_t physicsCount_ = 0, navCount_ = 0;
+    Clock::time_point physicsStart_, navStart_;
+    double layerSeconds_ = 0.0;
+    uint64_t dropped_ = 0;
 };
 
-struct Query {
-    QueryKind kind;
-    Vec3 a, b;      // origin and direction, or two points
-    float length;   // ray length or sample distance, m
-    float radius;   // sphere radius, m
-    uint32_t mask;  // layer mask, or nav area mask
-    bool triggers;
-};
-
-constexpr size_t kMaxQueries = 1 << 16;
-std::array<Query, kMaxQueries> g_queries;
-size_t g_queryCount = 0;
-uint64_t g_queriesDropped = 0;
-bool g_recording = false;
-int g_depth = 0;  // queries made inside other queries are the outer one's business
-
-double g_layerUs = 0.0;  // time spent in the recorded queries through our layers this frame
-
-// Marks a query call; the outermost one of a nest is noted and timed.
-struct Nested {
-    bool outer;
-    std::chrono::steady_clock::time_point start;
-    Nested() : outer(g_depth++ == 0) {
-        if (outer && g_recording) start = std::chrono::steady_clock::now();
-    }
-    ~Nested() {
-        --g_depth;
-        if (outer && g_recording)
-            g_layerUs += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-    }
-};
-
-void Note(const Query& q) {
-    if (!g_recording) return;
-    if (g_queryCount < kMaxQueries) {
-        g_queries[g_queryCount++] = q;
-    } else {
-        ++g_queriesDropped;
-    }
-}
-
-bool Triggers(QueryTriggerInteraction t) {
-    return t == QueryTriggerInteraction::UseGlobal ? engine::Physics::queriesHitTriggers()
-                                                   : t == QueryTriggerInteraction::Collide;
-}
-
-template <typename Fn>
-Fn Real(const char* symbol) {
-    void* p = dlsym(RTLD_NEXT, symbol);
-    if (!p) {
-        std::fprintf(stderr, "BattleBench: the engine has no symbol %s; the query layer changed\n", symbol);
-        std::abort();
-    }
-    return reinterpret_cast<Fn>(p);
-}
-
-Vec3 Unit(const Vec3& v) { return engine::SafeNormalize(v); }
+QueryLog g_log;
 
 }  // namespace
-
-// --- the recording definitions (same signatures as engine/physics/Physics.h, NavMesh queries) ---
-
-namespace engine {
-
-bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance, LayerMask mask,
-                      QueryTriggerInteraction triggers) {
-    using Fn = bool (*)(const Vec3&, const Vec3&, RaycastHit&, float, LayerMask, QueryTriggerInteraction);
-    static const Fn real = Real<Fn>(
-        "_ZN6engine7Physics7RaycastERKN3glm3vecILi3EfLNS1_9qualifierE0EEES6_RNS_10RaycastHitEfNS_9LayerMaskENS_"
-        "23QueryTriggerInteractionE");
-    Nested n;
-    if (n.outer) Note({QueryKind::RayClosest, origin, Unit(direction), maxDistance, 0.0f, mask.value, Triggers(triggers)});
-    return real(origin, direction, hit, maxDistance, mask, triggers);
-}
-
-bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask mask,
-                      QueryTriggerInteraction triggers) {
-    using Fn = bool (*)(const Vec3&, const Vec3&, float, LayerMask, QueryTriggerInteraction);
-    static const Fn real = Real<Fn>(
-        "_ZN6engine7Physics7RaycastERKN3glm3vecILi3EfLNS1_9qualifierE0EEES6_fNS_9LayerMaskENS_"
-        "23QueryTriggerInteractionE");
-    Nested n;
-    if (n.outer) Note({QueryKind::RayClosest, origin, Unit(direction), maxDistance, 0.0f, mask.value, Triggers(triggers)});
-    return real(origin, direction, maxDistance, mask, triggers);
-}
-
-bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, LayerMask mask,
-                      QueryTriggerInteraction triggers) {
-    using Fn = bool (*)(const Ray&, RaycastHit&, float, LayerMask, QueryTriggerInteraction);
-    static const Fn real = Real<Fn>(
-        "_ZN6engine7Physics7RaycastERKNS_3RayERNS_10RaycastHitEfNS_9LayerMaskENS_23QueryTriggerInteractionE");
-    Nested n;
-    if (n.outer)
-        Note({QueryKind::RayClosest, ray.origin, Unit(ray.direction), maxDistance, 0.0f, mask.value, Triggers(triggers)});
-    return real(ray, hit, maxDistance, mask, triggers);
-}
-
-int Physics::RaycastNonAlloc(const Vec3& origin, const Vec3& direction, RaycastHit* results, int maxResults,
-                             float maxDistance, LayerMask mask, QueryTriggerInteraction triggers) {
-    using Fn = int (*)(const Vec3&, const Vec3&, RaycastHit*, int, float, LayerMask, QueryTriggerInteraction);
-    static const Fn real = Real<Fn>(
-        "_ZN6engine7Physics15RaycastNonAllocERKN3glm3vecILi3EfLNS1_9qualifierE0EEES6_PNS_10RaycastHitEifNS_"
-        "9LayerMaskENS_23QueryTriggerInteractionE");
-    Nested n;
-    if (n.outer) Note({QueryKind::RayAll, origin, Unit(direction), maxDistance, 0.0f, mask.value, Triggers(triggers)});
-    return real(origin, direction, results, maxResults, maxDistance, mask, triggers);
-}
-
-int Physics::RaycastAll(const Vec3& origin, const Vec3& direction, std::vector<RaycastHit>& results, float maxDistance,
-                        LayerMask mask, QueryTriggerInteraction triggers) {
-    using Fn = int (*)(const Vec3&, const Vec3&, std::vector<RaycastHit>&, float, LayerMask, QueryTriggerInteraction);
-    static const Fn real = Real<Fn>(
-        "_ZN6engine7Physics10RaycastAllERKN3glm3vecILi3EfLNS1_9qualifierE0EEES6_RSt6vectorINS_10RaycastHitESaIS8_"
-        "EEfNS_9LayerMaskENS_23QueryTriggerInteractionE");
-    Nested n;
-    if (n.outer) Note({QueryKind::RayAll, origin, Unit(direction), maxDistance, 0.0f, mask.value, Triggers(triggers)});
-    return real(origin, direction, results, maxDistance, mask, triggers);
-}
-
-bool Physics::Linecast(const Vec3& start, const Vec3& end, RaycastHit& hit, LayerMask mask,
-                       QueryTriggerInteraction triggers) {
-    using Fn = bool (*)(const Vec3&, const Vec3&, RaycastHit&, LayerMask, QueryTriggerInteraction);
-    static const Fn real = Real<Fn>(
-        "_ZN6engine7Physics8LinecastERKN3glm3vecILi3EfLNS1_9qualifierE0EEES6_RNS_10RaycastHitENS_9LayerMaskENS_"
-        "23QueryTriggerInteractionE");
-    Nested n;
-    if (n.outer)
-        Note({QueryKind::RayClosest, start, Unit(end - start), glm::length(end - start), 0.0f, mask.value,
-              Triggers(triggers)});
-    return real(start, end, hit, mask, triggers);
-}
-
-bool Physics::Linecast(const Vec3& start, const Vec3& end, LayerMask mask, QueryTriggerInteraction triggers) {
-    using Fn = bool (*)(const Vec3&, const Vec3&, LayerMask, QueryTriggerInteraction);
-    static const Fn real = Real<Fn>(
-        "_ZN6engine7Physics8LinecastERKN3glm3vecILi3EfLNS1_9qualifierE0EEES6_NS_9LayerMaskENS_"
-        "23QueryTriggerInteractionE");
-    Nested n;
-    if (n.outer)
-        Note({QueryKind::RayClosest, start, Unit(end - start), glm::length(end - start), 0.0f, mask.value,
-              Triggers(triggers)});
-    return real(start, end, mask, triggers);
-}
-
-int Physics::OverlapSphere(const Vec3& center, float radius, Collider** results, int maxResults, LayerMask mask,
-                           QueryTriggerInteraction triggers) {
-    using Fn = int (*)(const Vec3&, float, Collider**, int, LayerMask, QueryTriggerInteraction);
-    static const Fn real = Real<Fn>(
-        "_ZN6engine7Physics13OverlapSphereERKN3glm3vecILi3EfLNS1_9qualifierE0EEEfPPNS_8ColliderEiNS_9LayerMaskENS_"
-        "23QueryTriggerInteractionE");
-    Nested n;
-    if (n.outer) Note({QueryKind::Overlap, center, Vec3(0.0f), 0.0f, radius, mask.value, Triggers(triggers)});
-    return real(center, radius, results, maxResults, mask, triggers);
-}
-
-int Physics::OverlapSphere(const Vec3& center, float radius, std::vector<Collider*>& results, LayerMask mask,
-                           QueryTriggerInteraction triggers) {
-    using Fn = int (*)(const Vec3&, float, std::vector<Collider*>&, LayerMask, QueryTriggerInteraction);
-    static const Fn real = Real<Fn>(
-        "_ZN6engine7Physics13OverlapSphereERKN3glm3vecILi3EfLNS1_9qualifierE0EEEfRSt6vectorIPNS_8ColliderESaIS9_"
-        "EENS_9LayerMaskENS_23QueryTriggerInteractionE");
-    Nested n;
-    if (n.outer) Note({QueryKind::Overlap, center, Vec3(0.0f), 0.0f, radius, mask.value, Triggers(triggers)});
-    return real(center, radius, results, mask, triggers);
-}
-
-bool Physics::CheckSphere(const Vec3& center, float radius, LayerMask mask, QueryTriggerInteraction triggers) {
-    using Fn = bool (*)(const Vec3&, float, LayerMask, QueryTriggerInteraction);
-    static const Fn real = Real<Fn>(
-        "_ZN6engine7Physics11CheckSphereERKN3glm3vecILi3EfLNS1_9qualifierE0EEEfNS_9LayerMaskENS_"
-        "23QueryTriggerInteractionE");
-    Nested n;
-    if (n.outer) Note({QueryKind::Overlap, center, Vec3(0.0f), 0.0f, radius, mask.value, Triggers(triggers)});
-    return real(center, radius, mask, triggers);
-}
-
-bool Physics::SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit, float maxDistance,
-                         LayerMask mask, QueryTriggerInteraction triggers) {
-    using Fn = bool (*)(const Vec3&, float, const Vec3&, RaycastHit&, float, LayerMask, QueryTriggerInteraction);
-    static const Fn real = Real<Fn>(
-        "_ZN6engine7Physics10SphereCastERKN3glm3vecILi3EfLNS1_9qualifierE0EEEfS6_RNS_10RaycastHitEfNS_9LayerMaskENS_"
-        "23QueryTriggerInteractionE");
-    Nested n;
-    if (n.outer)
-        Note({QueryKind::SphereSweep, origin, Unit(direction), maxDistance, radius, mask.value, Triggers(triggers)});
-    return real(origin, radius, direction, hit, maxDistance, mask, triggers);
-}
-
-// Member functions are called through a plain pointer with the object first (the Itanium ABI).
-bool Navigation::SamplePosition(const Vec3& point, NavMeshHit& hit, float maxDistance, int areaMask) const {
-    using Fn = bool (*)(const Navigation*, const Vec3&, NavMeshHit&, float, int);
-    static const Fn real = Real<Fn>(
-        "_ZNK6engine10Navigation14SamplePositionERKN3glm3vecILi3EfLNS1_9qualifierE0EEERNS_10NavMeshHitEfi");
-    Nested n;
-    if (n.outer) Note({QueryKind::NavSample, point, Vec3(0.0f), maxDistance, 0.0f, static_cast<uint32_t>(areaMask), false});
-    return real(this, point, hit, maxDistance, areaMask);
-}
-
-bool Navigation::CalculatePath(const Vec3& from, const Vec3& to, NavMeshPath& path, int areaMask) const {
-    using Fn = bool (*)(const Navigation*, const Vec3&, const Vec3&, NavMeshPath&, int);
-    static const Fn real = Real<Fn>(
-        "_ZNK6engine10Navigation13CalculatePathERKN3glm3vecILi3EfLNS1_9qualifierE0EEES6_RNS_11NavMeshPathEi");
-    Nested n;
-    if (n.outer) Note({QueryKind::NavPath, from, to, 0.0f, 0.0f, static_cast<uint32_t>(areaMask), false});
-    return real(this, from, to, path, areaMask);
-}
-
-bool Navigation::Raycast(const Vec3& from, const Vec3& to, NavMeshHit& hit, int areaMask) const {
-    using Fn = bool (*)(const Navigation*, const Vec3&, const Vec3&, NavMeshHit&, int);
-    static const Fn real = Real<Fn>(
-        "_ZNK6engine10Navigation7RaycastERKN3glm3vecILi3EfLNS1_9qualifierE0EEES6_RNS_10NavMeshHitEi");
-    Nested n;
-    if (n.outer) Note({QueryKind::NavRay, from, to, 0.0f, 0.0f, static_cast<uint32_t>(areaMask), false});
-    return real(this, from, to, hit, areaMask);
-}
-
-bool Navigation::RandomPoint(Vec3& point, int areaMask) const {
-    using Fn = bool (*)(const Navigation*, Vec3&, int);
-    static const Fn real =
-        Real<Fn>("_ZNK6engine10Navigation11RandomPointERN3glm3vecILi3EfLNS1_9qualifierE0EEEi");
-    Nested n;
-    if (n.outer) Note({QueryKind::NavRandom, Vec3(0.0f), Vec3(0.0f), 0.0f, 0.0f, static_cast<uint32_t>(areaMask), false});
-    return real(this, point, areaMask);
-}
-
-bool Navigation::RandomPointInRadius(const Vec3& center, float radius, Vec3& point, int areaMask) const {
-    using Fn = bool (*)(const Navigation*, const Vec3&, float, Vec3&, int);
-    static const Fn real = Real<Fn>(
-        "_ZNK6engine10Navigation19RandomPointInRadiusERKN3glm3vecILi3EfLNS1_9qualifierE0EEEfRS4_i");
-    Nested n;
-    if (n.outer)
-        Note({QueryKind::NavRandomAround, center, Vec3(0.0f), 0.0f, radius, static_cast<uint32_t>(areaMask), false});
-    return real(this, center, radius, point, areaMask);
-}
-
-}  // namespace engine
 
 // --- the raw replay ---
 
@@ -358,38 +168,44 @@ namespace {
 constexpr int kProxyTrigger = 1;  // the physics layer's broadphase flags (BulletBridge.h)
 constexpr int kProxyEmpty = 2;
 
-bool AcceptProxy(const btBroadphaseProxy& p, uint32_t mask, bool triggers) {
-    if ((static_cast<uint32_t>(p.m_collisionFilterGroup) & mask) == 0) return false;
-    if (p.m_collisionFilterMask & kProxyEmpty) return false;
-    return triggers || (p.m_collisionFilterMask & kProxyTrigger) == 0;
-}
-
-struct RawClosest final : btCollisionWorld::ClosestRayResultCallback {
+// The broadphase test of our queries: the entry's group holds its layer bits, its mask the flags.
+struct RawFilter {
     uint32_t mask;
     bool triggers;
-    RawClosest(const btVector3& from, const btVector3& to, uint32_t m, bool t)
-        : ClosestRayResultCallback(from, to), mask(m), triggers(t) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return AcceptProxy(*proxy, mask, triggers); }
+    const btCollisionObject* ignored;
+
+    explicit RawFilter(const PhysicsQuery& q) : mask(q.mask.value), triggers(q.triggers), ignored(q.ignored) {}
+    bool Accept(const btBroadphaseProxy& p) const {
+        if (p.m_clientObject == ignored) return false;
+        if ((static_cast<uint32_t>(p.m_collisionFilterGroup) & mask) == 0) return false;
+        if (p.m_collisionFilterMask & kProxyEmpty) return false;
+        return triggers || (p.m_collisionFilterMask & kProxyTrigger) == 0;
+    }
+};
+
+struct RawClosest final : btCollisionWorld::ClosestRayResultCallback {
+    RawFilter filter;
+    RawClosest(const btVector3& from, const btVector3& to, const RawFilter& f)
+        : ClosestRayResultCallback(from, to), filter(f) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accept(*proxy); }
 };
 
 struct RawAll final : btCollisionWorld::RayResultCallback {
-    uint32_t mask;
-    bool triggers;
+    RawFilter filter;
     int hits = 0;
-    RawAll(uint32_t m, bool t) : mask(m), triggers(t) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return AcceptProxy(*proxy, mask, triggers); }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool) override {
+    explicit RawAll(const RawFilter& f) : filter(f) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accept(*proxy); }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult&, bool) override {
         ++hits;
         return m_closestHitFraction;
     }
 };
 
 struct RawContacts final : btCollisionWorld::ContactResultCallback {
-    uint32_t mask;
-    bool triggers;
+    RawFilter filter;
     int hits = 0;
-    RawContacts(uint32_t m, bool t) : mask(m), triggers(t) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return AcceptProxy(*proxy, mask, triggers); }
+    explicit RawContacts(const RawFilter& f) : filter(f) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accept(*proxy); }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
                              const btCollisionObjectWrapper*, int, int) override {
         if (cp.getDistance() <= 0.0f) ++hits;
@@ -398,11 +214,10 @@ struct RawContacts final : btCollisionWorld::ContactResultCallback {
 };
 
 struct RawSweep final : btCollisionWorld::ClosestConvexResultCallback {
-    uint32_t mask;
-    bool triggers;
-    RawSweep(const btVector3& from, const btVector3& to, uint32_t m, bool t)
-        : ClosestConvexResultCallback(from, to), mask(m), triggers(t) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return AcceptProxy(*proxy, mask, triggers); }
+    RawFilter filter;
+    RawSweep(const btVector3& from, const btVector3& to, const RawFilter& f)
+        : ClosestConvexResultCallback(from, to), filter(f) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accept(*proxy); }
 };
 
 btVector3 Bt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
@@ -428,21 +243,20 @@ public:
         if (query_) dtFreeNavMeshQuery(query_);
         if (mesh_) dtFreeNavMesh(mesh_);
     }
-    void Run(const Query& q) {
+    void Run(const NavigationQuery& q) {
         dtQueryFilter filter;
-        filter.setIncludeFlags(static_cast<unsigned short>(q.mask & 0xffff));
-        const float extents[3] = {2.0f, 4.0f, 2.0f};
+        filter.setIncludeFlags(static_cast<unsigned short>(q.areaMask & 0xffff));
+        const float* extents = &q.extents.x;
         float start[3], end[3];
         dtPolyRef a = 0, b = 0;
         switch (q.kind) {
-            case QueryKind::NavSample: {
-                const float e[3] = {q.length, q.length, q.length};
-                query_->findNearestPoly(&q.a.x, e, &filter, &a, start);
+            case NavigationQueryKind::SamplePosition:
+            case NavigationQueryKind::AgentNearest:
+                if (q.extents.x > 0.0f) query_->findNearestPoly(&q.from.x, extents, &filter, &a, start);
                 break;
-            }
-            case QueryKind::NavPath: {
-                query_->findNearestPoly(&q.a.x, extents, &filter, &a, start);
-                query_->findNearestPoly(&q.b.x, extents, &filter, &b, end);
+            case NavigationQueryKind::CalculatePath: {
+                query_->findNearestPoly(&q.from.x, extents, &filter, &a, start);
+                query_->findNearestPoly(&q.to.x, extents, &filter, &b, end);
                 if (!a || !b) break;
                 int count = 0;
                 query_->findPath(a, b, start, end, &filter, polys_, &count, kPolys);
@@ -452,23 +266,22 @@ public:
                                          kCorners);
                 break;
             }
-            case QueryKind::NavRay: {
-                query_->findNearestPoly(&q.a.x, extents, &filter, &a, start);
+            case NavigationQueryKind::Raycast: {
+                query_->findNearestPoly(&q.from.x, extents, &filter, &a, start);
                 if (!a) break;
                 dtRaycastHit hit{};
                 hit.path = polys_;
                 hit.maxPath = kPolys;
-                query_->raycast(a, start, &q.b.x, &filter, 0, &hit);
+                query_->raycast(a, start, &q.to.x, &filter, 0, &hit);
                 break;
             }
-            case QueryKind::NavRandom:
+            case NavigationQueryKind::RandomPoint:
                 query_->findRandomPoint(&filter, &RawRandom, &a, start);
                 break;
-            case QueryKind::NavRandomAround:
-                query_->findNearestPoly(&q.a.x, extents, &filter, &a, start);
+            case NavigationQueryKind::RandomPointInRadius:
+                query_->findNearestPoly(&q.from.x, extents, &filter, &a, start);
                 if (a) query_->findRandomPointAroundCircle(a, start, q.radius, &filter, &RawRandom, &b, end);
                 break;
-            default: break;
         }
     }
 
@@ -483,40 +296,57 @@ private:
     dtPolyRef cornerPolys_[kCorners];
 };
 
-void ReplayPhysics(btCollisionWorld& world, const Query& q) {
+// The same query straight on the Bullet world; queries that trace nothing do nothing.
+void ReplayPhysics(btCollisionWorld& world, const PhysicsQuery& q) {
+    const RawFilter filter(q);
+    const btTransform at(btQuaternion::getIdentity(), Bt(q.origin));
+    const btTransform to(btQuaternion::getIdentity(), Bt(q.origin + q.direction * q.length));
     switch (q.kind) {
-        case QueryKind::RayClosest: {
-            const float length = std::min(std::isfinite(q.length) ? q.length : 1e5f, 1e5f);
-            const btVector3 from = Bt(q.a), to = Bt(q.a + q.b * length);
-            RawClosest cb(from, to, q.mask, q.triggers);
-            world.rayTest(from, to, cb);
+        case PhysicsQueryKind::RayClosest: {
+            if (q.length <= 0.0f) break;
+            RawClosest cb(at.getOrigin(), to.getOrigin(), filter);
+            world.rayTest(at.getOrigin(), to.getOrigin(), cb);
             break;
         }
-        case QueryKind::RayAll: {
-            const float length = std::min(std::isfinite(q.length) ? q.length : 1e5f, 1e5f);
-            RawAll cb(q.mask, q.triggers);
-            world.rayTest(Bt(q.a), Bt(q.a + q.b * length), cb);
+        case PhysicsQueryKind::RayAll: {
+            if (q.length <= 0.0f) break;
+            RawAll cb(filter);
+            world.rayTest(at.getOrigin(), to.getOrigin(), cb);
             break;
         }
-        case QueryKind::Overlap: {
-            btSphereShape sphere(std::max(q.radius, 0.0001f));
+        case PhysicsQueryKind::SphereOverlap: {
+            if (!(q.radius > 0.0f)) break;
+            btSphereShape sphere(q.radius);
             btCollisionObject probe;
             probe.setCollisionShape(&sphere);
-            probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(q.a)));
-            RawContacts cb(q.mask, q.triggers);
+            probe.setWorldTransform(at);
+            RawContacts cb(filter);
             world.contactTest(&probe, cb);
             break;
         }
-        case QueryKind::SphereSweep: {
-            const float length = std::min(std::isfinite(q.length) ? q.length : 1e5f, 1e5f);
-            btSphereShape sphere(std::max(q.radius, 0.0001f));
-            const btTransform from(btQuaternion::getIdentity(), Bt(q.a));
-            const btTransform to(btQuaternion::getIdentity(), Bt(q.a + q.b * length));
-            RawSweep cb(from.getOrigin(), to.getOrigin(), q.mask, q.triggers);
-            world.convexSweepTest(&sphere, from, to, cb);
+        case PhysicsQueryKind::SphereSweep: {
+            if (q.length <= 0.0f) break;
+            btSphereShape sphere(q.radius);
+            RawSweep cb(at.getOrigin(), to.getOrigin(), filter);
+            world.convexSweepTest(&sphere, at, to, cb, 0.0f);
             break;
         }
-        default: break;
+        case PhysicsQueryKind::CapsuleSweep: {
+            if (q.length <= 0.0f) break;
+            btCapsuleShape capsule(q.radius, 2.0f * q.halfHeight);
+            RawSweep cb(at.getOrigin(), to.getOrigin(), filter);
+            world.convexSweepTest(&capsule, at, to, cb, 0.0f);
+            break;
+        }
+        case PhysicsQueryKind::CapsuleOverlap: {
+            btCapsuleShape capsule(q.radius, 2.0f * q.halfHeight);
+            btCollisionObject probe;
+            probe.setCollisionShape(&capsule);
+            probe.setWorldTransform(at);
+            RawContacts cb(filter);
+            world.contactTest(&probe, cb);
+            break;
+        }
     }
 }
 
@@ -528,11 +358,22 @@ constexpr const char* kPhaseNames[kPhases] = {"input", "physics+navigation", "up
                                               "render", "end of frame", "destroys"};
 std::chrono::steady_clock::time_point g_phaseMarks[kPhases];
 
+// Query kinds as the log tells them: the physics ones, then the navigation ones.
+constexpr int kPhysicsKinds = 6;
+constexpr int kQueryKinds = kPhysicsKinds + 6;
+constexpr const char* kKindNames[kQueryKinds] = {
+    "ray",         "ray (all hits)", "sphere overlap", "sphere sweep",       "capsule sweep",   "capsule overlap",
+    "nav nearest", "nav path",       "nav line",       "nav random point", "nav random near", "agent nearest"};
+static_assert(static_cast<int>(PhysicsQueryKind::CapsuleOverlap) + 1 == kPhysicsKinds);
+static_assert(static_cast<int>(NavigationQueryKind::AgentNearest) + 1 == kQueryKinds - kPhysicsKinds);
+
 struct MapFigures {
     std::string map;
     std::array<double, kPhases> phaseUs{};
     size_t components = 0;
     std::vector<double> frameUs, replayUs, layerUs;
+    std::vector<double> stepUs;  // inside Bullet's stepSimulation and DetourCrowd's update
+    std::array<uint64_t, kQueryKinds> kindCounts{};
     std::vector<uint64_t> allocs;
     std::vector<size_t> queries;
     int soldiers = 0;
@@ -625,32 +466,31 @@ MapFigures RunMap(const std::string& map, const std::filesystem::path& dataFolde
     for (int i = 0; i < kWarmupFrames; ++i) world.Step(1.0f / 60.0f);
     f.soldiers = CountSoldiers();
 
-    btCollisionWorld& bullet = engine::PhysicsWorld::Instance().bullet();
+    engine::PhysicsWorld& physics = engine::PhysicsWorld::Instance();
+    engine::Navigation& navigation = engine::Navigation::Instance();
+    btCollisionWorld& bullet = physics.bullet();
     f.frameUs.reserve(kMeasuredFrames);
     f.replayUs.reserve(kMeasuredFrames);
     f.layerUs.reserve(kMeasuredFrames);
+    f.stepUs.reserve(kMeasuredFrames);
     f.allocs.reserve(kMeasuredFrames);
     f.queries.reserve(kMeasuredFrames);
+    engine::Physics::SetQueryObserver(&g_log);
+    engine::Navigation::SetQueryObserver(&g_log);
     for (int i = 0; i < kMeasuredFrames; ++i) {
         // The measured stretch is the fight: it ends when the player or the last soldier falls.
         if (bot.mode() == game::bot::BattleBot::Mode::Idle || CountSoldiers() == 0) break;
-        g_queryCount = 0;
-        g_layerUs = 0.0;
-        g_recording = true;
+        g_log.StartFrame();
         const uint64_t before = g_allocs.load();
         const auto t0 = std::chrono::steady_clock::now();
         world.Step(1.0f / 60.0f);
         const auto t1 = std::chrono::steady_clock::now();
         const uint64_t after = g_allocs.load();
-        g_recording = false;
+        const double stepSeconds = physics.lastStepSeconds() + navigation.lastCrowdSeconds();
         const auto t2 = std::chrono::steady_clock::now();
-        for (size_t q = 0; q < g_queryCount; ++q) {
-            const Query& query = g_queries[q];
-            if (query.kind >= QueryKind::NavSample) {
-                if (navOk) rawNav.Run(query);
-            } else {
-                ReplayPhysics(bullet, query);
-            }
+        for (size_t q = 0; q < g_log.physicsCount(); ++q) ReplayPhysics(bullet, g_log.physics()[q]);
+        if (navOk) {
+            for (size_t q = 0; q < g_log.navCount(); ++q) rawNav.Run(g_log.nav()[q]);
         }
         const auto t3 = std::chrono::steady_clock::now();
         auto from = t0;
@@ -661,10 +501,16 @@ MapFigures RunMap(const std::string& map, const std::filesystem::path& dataFolde
         }
         f.frameUs.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
         f.replayUs.push_back(std::chrono::duration<double, std::micro>(t3 - t2).count());
-        f.layerUs.push_back(g_layerUs);
+        f.layerUs.push_back(g_log.layerSeconds() * 1e6);
+        f.stepUs.push_back(stepSeconds * 1e6);
         f.allocs.push_back(after - before);
-        f.queries.push_back(g_queryCount);
+        f.queries.push_back(g_log.count());
+        for (size_t q = 0; q < g_log.physicsCount(); ++q) ++f.kindCounts[static_cast<int>(g_log.physics()[q].kind)];
+        for (size_t q = 0; q < g_log.navCount(); ++q)
+            ++f.kindCounts[kPhysicsKinds + static_cast<int>(g_log.nav()[q].kind)];
     }
+    engine::Physics::SetQueryObserver(nullptr);
+    engine::Navigation::SetQueryObserver(nullptr);
     f.playedFrames = static_cast<int64_t>(f.frameUs.size());
     f.components = world.componentCount();
     world.RemoveHook(hook);
@@ -676,7 +522,7 @@ MapFigures RunMap(const std::string& map, const std::filesystem::path& dataFolde
 
 void Report(const std::vector<MapFigures>& maps) {
     std::vector<double> allFrames;
-    double frameSum = 0.0, replaySum = 0.0, layerSum = 0.0;
+    double frameSum = 0.0, replaySum = 0.0, layerSum = 0.0, stepSum = 0.0;
     uint64_t allocSum = 0, frames = 0;
     for (const MapFigures& m : maps) {
         if (m.frameUs.empty()) {
@@ -684,13 +530,14 @@ void Report(const std::vector<MapFigures>& maps) {
                          m.soldiers);
             continue;
         }
-        double fs = 0.0, rs = 0.0, ls = 0.0;
+        double fs = 0.0, rs = 0.0, ls = 0.0, ss = 0.0;
         uint64_t as = 0;
         size_t qs = 0;
         for (size_t i = 0; i < m.frameUs.size(); ++i) {
             fs += m.frameUs[i];
             rs += m.replayUs[i];
             ls += m.layerUs[i];
+            ss += m.stepUs[i];
             as += m.allocs[i];
             qs += m.queries[i];
         }
@@ -698,11 +545,11 @@ void Report(const std::vector<MapFigures>& maps) {
         const uint64_t worst = *std::max_element(m.allocs.begin(), m.allocs.end());
         std::fprintf(stderr,
                      "%s level 61: %d soldiers, %lld frames of fighting; frame median %.1f us, p99 %.1f us; %.1f "
-                     "queries per frame, %.1f us through our layers, %.1f us replayed raw; %.2f allocations per "
-                     "frame (worst %llu)\n",
+                     "queries per frame, %.1f us through our layers, %.1f us replayed raw; %.1f us in Bullet's step "
+                     "and the crowd's update; %.2f allocations per frame (worst %llu)\n",
                      m.map.c_str(), m.soldiers, static_cast<long long>(m.playedFrames), Percentile(m.frameUs, 0.5),
-                     Percentile(m.frameUs, 0.99), static_cast<double>(qs) / n, ls / n, rs / n, static_cast<double>(as) / n,
-                     static_cast<unsigned long long>(worst));
+                     Percentile(m.frameUs, 0.99), static_cast<double>(qs) / n, ls / n, rs / n, ss / n,
+                     static_cast<double>(as) / n, static_cast<unsigned long long>(worst));
         std::string split;
         for (int p = 0; p < kPhases; ++p) {
             char part[64];
@@ -710,27 +557,44 @@ void Report(const std::vector<MapFigures>& maps) {
             split += part;
         }
         std::fprintf(stderr, "%s: %zu components; mean us per phase: %s\n", m.map.c_str(), m.components, split.c_str());
+        std::string kinds;
+        for (int k = 0; k < kQueryKinds; ++k) {
+            if (m.kindCounts[k] == 0) continue;
+            char part[64];
+            std::snprintf(part, sizeof part, "%s%s %.2f", kinds.empty() ? "" : ", ", kKindNames[k],
+                          static_cast<double>(m.kindCounts[k]) / n);
+            kinds += part;
+        }
+        std::fprintf(stderr, "%s level 61 queries per frame by kind: %s\n", m.map.c_str(), kinds.c_str());
         bench::ReportFigure("battle_frame_median_us_" + m.map, Percentile(m.frameUs, 0.5), "us");
         bench::ReportFigure("battle_frame_p99_us_" + m.map, Percentile(m.frameUs, 0.99), "us");
         bench::ReportFigure("battle_allocs_per_frame_" + m.map, static_cast<double>(as) / n, "allocs");
         bench::ReportFigure("battle_overhead_ratio_" + m.map, rs > 0.0 ? fs / rs : 0.0, "x");
         bench::ReportFigure("battle_query_overhead_ratio_" + m.map, rs > 0.0 ? ls / rs : 0.0, "x");
+        bench::ReportFigure("battle_overhead_ratio_with_step_" + m.map, rs + ss > 0.0 ? fs / (rs + ss) : 0.0, "x");
         allFrames.insert(allFrames.end(), m.frameUs.begin(), m.frameUs.end());
         frameSum += fs;
         replaySum += rs;
         layerSum += ls;
+        stepSum += ss;
         allocSum += as;
         frames += m.frameUs.size();
     }
     if (frames == 0) return;
-    if (g_queriesDropped) std::fprintf(stderr, "BattleBench: %llu queries past the log's size were not replayed\n",
-                                       static_cast<unsigned long long>(g_queriesDropped));
+    if (g_log.dropped()) {
+        std::fprintf(stderr, "BattleBench: %llu queries past the log's size were not replayed\n",
+                     static_cast<unsigned long long>(g_log.dropped()));
+    }
     bench::ReportFigure("battle_frame_median_us", Percentile(allFrames, 0.5), "us");
     bench::ReportFigure("battle_frame_p99_us", Percentile(allFrames, 0.99), "us");
     bench::ReportFigure("battle_allocs_per_frame", static_cast<double>(allocSum) / static_cast<double>(frames), "allocs");
     bench::ReportFigure("battle_overhead_ratio", replaySum > 0.0 ? frameSum / replaySum : 0.0, "x");
     // The same queries through our physics and navigation layers, against their raw replay.
     bench::ReportFigure("battle_query_overhead_ratio", replaySum > 0.0 ? layerSum / replaySum : 0.0, "x");
+    // The frame against all the library work it holds: the raw queries plus the physics step and
+    // the crowd update, timed in place.
+    bench::ReportFigure("battle_overhead_ratio_with_step",
+                        replaySum + stepSum > 0.0 ? frameSum / (replaySum + stepSum) : 0.0, "x");
 }
 
 }  // namespace

@@ -59,6 +59,25 @@ void FillParams(const NavMeshAgent& a, float maxRadius, float maxSpeed, dtCrowdA
 
 float WrapDegrees(float a) { return std::remainder(a, 360.0f); }
 
+// The polygon nearest `p` in the box of `extents` around it, over every area, and the point on
+// it; a query observer is told of the lookup.
+dtPolyRef NearestOnMesh(const Navigation::Impl& m, const Vec3& p, const Vec3& extents, float* point) {
+    return Navigation::ObserveQuery(
+        [&] {
+            NavigationQuery q;
+            q.kind = NavigationQueryKind::AgentNearest;
+            q.from = p;
+            q.extents = extents;
+            q.areaMask = NavMesh::AllAreas;
+            return q;
+        },
+        [&] {
+            const dtQueryFilter filter = Navigation::Impl::Filter(NavMesh::AllAreas);
+            float d2 = 0.0f;
+            return m.FindNearest(Ptr(p), Ptr(extents), filter, point, &d2);
+        });
+}
+
 }  // namespace
 
 void NavMeshAgent::OnEnable() {
@@ -78,10 +97,8 @@ bool NavMeshAgent::Place(const Vec3& near) {
     lastPosition_ = near;  // a failed placement is tried again once the transform moves
     if (!nav_ || !nav_->impl_->crowd) return false;
     Navigation::Impl& m = *nav_->impl_;
-    const dtQueryFilter filter = Navigation::Impl::Filter(NavMesh::AllAreas);
-    float pt[3], d2 = 0.0f;
-    const dtPolyRef ref =
-        Finite(near) ? m.FindNearest(Ptr(near), Ptr(nav_->options_.searchExtents), filter, pt, &d2) : 0;
+    float pt[3];
+    const dtPolyRef ref = Finite(near) ? NearestOnMesh(m, near, nav_->options_.searchExtents, pt) : 0;
     if (!ref) {
         if (!warnedOffMesh_) {
             log::Warn("NavMeshAgent on '{}': no navigation mesh near ({:.2f}, {:.2f}, {:.2f}); it stays off the mesh",
@@ -169,9 +186,8 @@ void NavMeshAgent::AfterCrowdUpdate(float dt) {
 bool NavMeshAgent::SetDestination(const Vec3& target) {
     if (!nav_ || crowdIndex_ < 0 || !isActiveAndEnabled() || !Finite(target)) return false;
     Navigation::Impl& m = *nav_->impl_;
-    const dtQueryFilter filter = Navigation::Impl::Filter(NavMesh::AllAreas);
-    float pt[3], d2 = 0.0f;
-    const dtPolyRef ref = m.FindNearest(Ptr(target), Ptr(nav_->options_.searchExtents), filter, pt, &d2);
+    float pt[3];
+    const dtPolyRef ref = NearestOnMesh(m, target, nav_->options_.searchExtents, pt);
     if (!ref) return false;
     const Vec3 onMesh = ToVec3(pt);
     const dtCrowdAgent& ag = *m.crowd->getAgent(crowdIndex_);
@@ -229,11 +245,9 @@ bool NavMeshAgent::isOnNavMesh() const {
 
 bool NavMeshAgent::Warp(const Vec3& position) {
     if (!nav_ || !isActiveAndEnabled() || !nav_->impl_->crowd || !Finite(position)) return false;
-    Navigation::Impl& m = *nav_->impl_;
-    const dtQueryFilter filter = Navigation::Impl::Filter(NavMesh::AllAreas);
-    float pt[3], d2 = 0.0f;
+    float pt[3];
     // Refuse before leaving the crowd, so a failed warp leaves the agent where it was.
-    if (!m.FindNearest(Ptr(position), Ptr(nav_->options_.searchExtents), filter, pt, &d2)) return false;
+    if (!NearestOnMesh(*nav_->impl_, position, nav_->options_.searchExtents, pt)) return false;
     LeaveCrowd();
     hasDestination_ = false;
     arrived_ = false;

@@ -12,6 +12,7 @@
 #include <DetourObstacleAvoidance.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 namespace engine {
@@ -38,7 +39,12 @@ NavigationOptions Checked(NavigationOptions o) {
 
 }  // namespace
 
+NavigationQueryObserver* Navigation::queryObserver_ = nullptr;
+int Navigation::queryDepth_ = 0;
+
 Navigation& Navigation::Instance() { return World::Current().GetService<Navigation>(); }
+
+void Navigation::SetQueryObserver(NavigationQueryObserver* observer) { queryObserver_ = observer; }
 
 Navigation::Navigation() : world_(World::Current()), cache_({}), impl_(std::make_unique<Impl>()) {
     QX_ASSERT(current_ == nullptr, "a navigation system already exists; use Navigation::Instance()");
@@ -203,12 +209,17 @@ void Navigation::Unregister(NavMeshAgent& agent) {
 }
 
 void Navigation::Tick(float dt) {
+    lastCrowdSeconds_ = 0.0;
     if (buildPending_ && options_.bakeOnSceneLoad) BuildFromScenes();
     Impl& m = *impl_;
     if (!m.crowd) return;
     for (NavMeshAgent* a : agents_) a->BeforeCrowdUpdate();
     // A paused game (time scale 0) holds the crowd where it is.
-    if (dt > 0.0f) m.crowd->update(dt, nullptr);
+    if (dt > 0.0f) {
+        const auto start = std::chrono::steady_clock::now();
+        m.crowd->update(dt, nullptr);
+        lastCrowdSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
     for (NavMeshAgent* a : agents_) a->AfterCrowdUpdate(dt);
 }
 

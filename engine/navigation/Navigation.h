@@ -12,6 +12,11 @@
 // the matching mesh from the cache folder or bakes it (and stores it), and places the agents on
 // it; a system created after its scene loaded builds at its first step instead. The app calls
 // Instance().Configure(...) at start-up to set the cache folder.
+//
+// A query observer (SetQueryObserver) hears of every Detour query run for the frame: the
+// queries below and the agents' lookups of the mesh, with what it takes to run the same query
+// again on the same mesh, when it starts and when it ends. Benchmarks use it to weigh our
+// layers against the library's own work.
 
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
@@ -28,6 +33,38 @@ namespace engine {
 
 class NavMeshAgent;
 class World;
+
+/// What Detour is asked to do by one query.
+enum class NavigationQueryKind : uint8_t {
+    SamplePosition,       ///< nearest mesh point (Navigation::SamplePosition)
+    CalculatePath,        ///< path between the mesh points nearest two points
+    Raycast,              ///< straight walk over the mesh
+    RandomPoint,          ///< random point of the whole mesh
+    RandomPointInRadius,  ///< random point near a centre
+    AgentNearest,         ///< a NavMeshAgent puts a destination, a warp point or itself onto the mesh
+};
+
+/// One query as Detour runs it: enough to run the same query again on the same mesh.
+struct NavigationQuery {
+    NavigationQueryKind kind = NavigationQueryKind::SamplePosition;
+    Vec3 from{0.0f};         ///< The point, path or line start, circle centre.
+    Vec3 to{0.0f};           ///< Path or line end.
+    Vec3 extents{0.0f};      ///< m, half size of the box searched for the nearest polygon (zero: none).
+    float maxDistance = 0.0f;  ///< m, SamplePosition's limit (a true distance).
+    float radius = 0.0f;     ///< m, RandomPointInRadius's circle.
+    int areaMask = -1;       ///< Areas the query may use (bit per area).
+};
+
+/// Hears of the navigation queries the engine runs (see Navigation::SetQueryObserver). Called
+/// on the main thread, inside the query; the query it is handed lives for the call only.
+class NavigationQueryObserver {
+public:
+    virtual ~NavigationQueryObserver() = default;
+    /// A query starts; nothing of it has run yet.
+    virtual void OnQueryBegin(const NavigationQuery& query) = 0;
+    /// The query told to OnQueryBegin has finished.
+    virtual void OnQueryEnd(const NavigationQuery&) {}
+};
 
 struct NavigationOptions {
     std::filesystem::path cacheFolder;  ///< Folder of baked meshes (the app: data folder's navcache/); empty: none kept.
@@ -98,10 +135,51 @@ public:
     void Tick(float dt);
     /// Agents enabled in the world (on the mesh or not).
     size_t agentCount() const { return agents_.size(); }
+    /// Seconds (wall clock) spent inside Detour's crowd update during the last Tick.
+    double lastCrowdSeconds() const { return lastCrowdSeconds_; }
+
+    /// Sets the one observer told of each outermost navigation query, or removes it (null). A
+    /// query run inside another one is the outer one's part and is not told. The caller keeps
+    /// the observer alive while it is set. Without an observer a query pays one branch.
+    static void SetQueryObserver(NavigationQueryObserver* observer);
+    /// The observer set, or null.
+    static NavigationQueryObserver* queryObserver() { return queryObserver_; }
+
+    /// Runs `run` (engine code running a Detour query for the frame) and returns what it
+    /// returns; when an observer is set and no query is under way, it is told of `describe()`
+    /// (called only then) before and after.
+    template <typename Describe, typename Run>
+    static decltype(auto) ObserveQuery(Describe&& describe, Run&& run) {
+        if (queryObserver_ == nullptr) [[likely]] return run();
+        const ObservedScope scope(describe);
+        return run();
+    }
 
     struct Impl;  // Detour objects; defined where the Detour headers are reachable
 
 private:
+    // Tells the observer of the outermost query from construction to destruction.
+    class ObservedScope {
+    public:
+        template <typename Describe>
+        explicit ObservedScope(Describe& describe) : observer_(queryDepth_++ == 0 ? queryObserver_ : nullptr) {
+            if (observer_) {
+                query_ = describe();
+                observer_->OnQueryBegin(query_);
+            }
+        }
+        ~ObservedScope() {
+            --queryDepth_;
+            if (observer_ && observer_ == queryObserver_) observer_->OnQueryEnd(query_);
+        }
+        ObservedScope(const ObservedScope&) = delete;
+        ObservedScope& operator=(const ObservedScope&) = delete;
+
+    private:
+        NavigationQueryObserver* observer_;
+        NavigationQuery query_;
+    };
+
     friend class NavMeshAgent;
 
     bool CreateCrowd();
@@ -120,8 +198,11 @@ private:
     uint64_t meshKey_ = 0;
     int polygonCount_ = 0;
     bool buildPending_ = true;  // no build for the loaded scenes yet (bakeOnSceneLoad)
+    double lastCrowdSeconds_ = 0.0;  // s inside dtCrowd::update in the last Tick
 
     static inline Navigation* current_ = nullptr;
+    static NavigationQueryObserver* queryObserver_;
+    static int queryDepth_;  // observed queries under way (main thread)
 };
 
 }  // namespace engine

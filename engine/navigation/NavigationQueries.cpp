@@ -1,4 +1,5 @@
-// Point, path, line and random queries of the navigation system.
+// Point, path, line and random queries of the navigation system. Each public query runs its
+// body through ObserveQuery, which tells a query observer of it.
 #include "engine/core/Random.h"
 #include "engine/navigation/NavigationInternal.h"
 
@@ -96,121 +97,178 @@ float Navigation::Impl::StraightPathLength(const float* start, const float* end,
 }
 
 bool Navigation::SamplePosition(const Vec3& point, NavMeshHit& hit, float maxDistance, int areaMask) const {
-    hit = NavMeshHit{};
-    if (!impl_->query || !Finite(point) || !(maxDistance > 0.0f) || !std::isfinite(maxDistance)) return false;
-    const dtQueryFilter filter = Impl::Filter(areaMask);
-    const float extents[3] = {maxDistance, maxDistance, maxDistance};
-    float nearest[3];
-    float d2 = 0.0f;
-    const dtPolyRef ref = impl_->FindNearest(Ptr(point), extents, filter, nearest, &d2);
-    // The search covers a box; only points within the sphere count.
-    if (!ref || d2 > maxDistance * maxDistance) return false;
-    unsigned char area = 0;
-    impl_->mesh->getPolyArea(ref, &area);
-    hit.position = ToVec3(nearest);
-    hit.normal = vec3::up;
-    hit.distance = std::sqrt(d2);
-    hit.mask = 1 << area;
-    hit.hit = true;
-    return true;
+    return ObserveQuery(
+        [&] {
+            NavigationQuery q;
+            q.kind = NavigationQueryKind::SamplePosition;
+            q.from = point;
+            q.maxDistance = maxDistance;
+            q.extents = Vec3(maxDistance);
+            q.areaMask = areaMask;
+            return q;
+        },
+        [&] {
+            hit = NavMeshHit{};
+            if (!impl_->query || !Finite(point) || !(maxDistance > 0.0f) || !std::isfinite(maxDistance)) return false;
+            const dtQueryFilter filter = Impl::Filter(areaMask);
+            const float extents[3] = {maxDistance, maxDistance, maxDistance};
+            float nearest[3];
+            float d2 = 0.0f;
+            const dtPolyRef ref = impl_->FindNearest(Ptr(point), extents, filter, nearest, &d2);
+            // The search covers a box; only points within the sphere count.
+            if (!ref || d2 > maxDistance * maxDistance) return false;
+            unsigned char area = 0;
+            impl_->mesh->getPolyArea(ref, &area);
+            hit.position = ToVec3(nearest);
+            hit.normal = vec3::up;
+            hit.distance = std::sqrt(d2);
+            hit.mask = 1 << area;
+            hit.hit = true;
+            return true;
+        });
 }
 
 bool Navigation::CalculatePath(const Vec3& from, const Vec3& to, NavMeshPath& path, int areaMask) const {
-    path.Clear();
-    Impl& m = *impl_;
-    if (!m.query || !Finite(from) || !Finite(to)) return false;
-    const dtQueryFilter filter = Impl::Filter(areaMask);
-    float start[3], end[3], d2 = 0.0f;
-    const dtPolyRef startRef = m.FindNearest(Ptr(from), Ptr(options_.searchExtents), filter, start, &d2);
-    const dtPolyRef endRef = m.FindNearest(Ptr(to), Ptr(options_.searchExtents), filter, end, &d2);
-    if (!startRef || !endRef) return false;
-    int count = 0;
-    const dtStatus status =
-        m.query->findPath(startRef, endRef, start, end, &filter, m.pathPolys, &count, Impl::kMaxPathPolys);
-    if (dtStatusFailed(status) || count <= 0) return false;
-    const bool complete = m.pathPolys[count - 1] == endRef && !dtStatusDetail(status, DT_BUFFER_TOO_SMALL);
-    // A partial path ends at the point of its last polygon nearest the target.
-    float goal[3];
-    dtVcopy(goal, end);
-    if (!complete) m.query->closestPointOnPoly(m.pathPolys[count - 1], end, goal, nullptr);
-    int n = 0;
-    if (dtStatusFailed(m.query->findStraightPath(start, goal, m.pathPolys, count, m.cornerVerts, m.cornerFlags,
-                                                 m.cornerPolys, &n, Impl::kMaxCorners)) ||
-        n <= 0) {
-        return false;
-    }
-    path.corners.reserve(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) path.corners.push_back(ToVec3(&m.cornerVerts[i * 3]));
-    path.status = complete ? NavMeshPathStatus::PathComplete : NavMeshPathStatus::PathPartial;
-    return true;
+    return ObserveQuery(
+        [&] {
+            NavigationQuery q;
+            q.kind = NavigationQueryKind::CalculatePath;
+            q.from = from;
+            q.to = to;
+            q.extents = options_.searchExtents;
+            q.areaMask = areaMask;
+            return q;
+        },
+        [&] {
+            path.Clear();
+            Impl& m = *impl_;
+            if (!m.query || !Finite(from) || !Finite(to)) return false;
+            const dtQueryFilter filter = Impl::Filter(areaMask);
+            float start[3], end[3], d2 = 0.0f;
+            const dtPolyRef startRef = m.FindNearest(Ptr(from), Ptr(options_.searchExtents), filter, start, &d2);
+            const dtPolyRef endRef = m.FindNearest(Ptr(to), Ptr(options_.searchExtents), filter, end, &d2);
+            if (!startRef || !endRef) return false;
+            int count = 0;
+            const dtStatus status =
+                m.query->findPath(startRef, endRef, start, end, &filter, m.pathPolys, &count, Impl::kMaxPathPolys);
+            if (dtStatusFailed(status) || count <= 0) return false;
+            const bool complete = m.pathPolys[count - 1] == endRef && !dtStatusDetail(status, DT_BUFFER_TOO_SMALL);
+            // A partial path ends at the point of its last polygon nearest the target.
+            float goal[3];
+            dtVcopy(goal, end);
+            if (!complete) m.query->closestPointOnPoly(m.pathPolys[count - 1], end, goal, nullptr);
+            int n = 0;
+            if (dtStatusFailed(m.query->findStraightPath(start, goal, m.pathPolys, count, m.cornerVerts, m.cornerFlags,
+                                                         m.cornerPolys, &n, Impl::kMaxCorners)) ||
+                n <= 0) {
+                return false;
+            }
+            path.corners.reserve(static_cast<size_t>(n));
+            for (int i = 0; i < n; ++i) path.corners.push_back(ToVec3(&m.cornerVerts[i * 3]));
+            path.status = complete ? NavMeshPathStatus::PathComplete : NavMeshPathStatus::PathPartial;
+            return true;
+        });
 }
 
 bool Navigation::Raycast(const Vec3& from, const Vec3& to, NavMeshHit& hit, int areaMask) const {
-    hit = NavMeshHit{};
-    Impl& m = *impl_;
-    if (!m.query || !Finite(from) || !Finite(to)) return false;
-    const dtQueryFilter filter = Impl::Filter(areaMask);
-    float start[3], d2 = 0.0f;
-    const dtPolyRef startRef = m.FindNearest(Ptr(from), Ptr(options_.searchExtents), filter, start, &d2);
-    if (!startRef) return false;
-    dtRaycastHit rh{};
-    rh.path = m.pathPolys;
-    rh.maxPath = Impl::kMaxPathPolys;
-    if (dtStatusFailed(m.query->raycast(startRef, start, Ptr(to), &filter, 0, &rh))) return false;
-    const bool blocked = rh.t != FLT_MAX;
-    float point[3];
-    dtVlerp(point, start, Ptr(to), blocked ? rh.t : 1.0f);
-    // The line runs on the ground plane; take the height from the polygon it ended on.
-    if (rh.pathCount > 0) {
-        float onPoly[3];
-        if (dtStatusSucceed(m.query->closestPointOnPoly(rh.path[rh.pathCount - 1], point, onPoly, nullptr))) {
-            dtVcopy(point, onPoly);
-        }
-    }
-    hit.position = ToVec3(point);
-    hit.distance = dtVdist(start, point);
-    hit.normal = blocked ? ToVec3(rh.hitNormal) : vec3::up;
-    hit.mask = 1;
-    hit.hit = blocked;
-    return blocked;
+    return ObserveQuery(
+        [&] {
+            NavigationQuery q;
+            q.kind = NavigationQueryKind::Raycast;
+            q.from = from;
+            q.to = to;
+            q.extents = options_.searchExtents;
+            q.areaMask = areaMask;
+            return q;
+        },
+        [&] {
+            hit = NavMeshHit{};
+            Impl& m = *impl_;
+            if (!m.query || !Finite(from) || !Finite(to)) return false;
+            const dtQueryFilter filter = Impl::Filter(areaMask);
+            float start[3], d2 = 0.0f;
+            const dtPolyRef startRef = m.FindNearest(Ptr(from), Ptr(options_.searchExtents), filter, start, &d2);
+            if (!startRef) return false;
+            dtRaycastHit rh{};
+            rh.path = m.pathPolys;
+            rh.maxPath = Impl::kMaxPathPolys;
+            if (dtStatusFailed(m.query->raycast(startRef, start, Ptr(to), &filter, 0, &rh))) return false;
+            const bool blocked = rh.t != FLT_MAX;
+            float point[3];
+            dtVlerp(point, start, Ptr(to), blocked ? rh.t : 1.0f);
+            // The line runs on the ground plane; take the height from the polygon it ended on.
+            if (rh.pathCount > 0) {
+                float onPoly[3];
+                if (dtStatusSucceed(m.query->closestPointOnPoly(rh.path[rh.pathCount - 1], point, onPoly, nullptr))) {
+                    dtVcopy(point, onPoly);
+                }
+            }
+            hit.position = ToVec3(point);
+            hit.distance = dtVdist(start, point);
+            hit.normal = blocked ? ToVec3(rh.hitNormal) : vec3::up;
+            hit.mask = 1;
+            hit.hit = blocked;
+            return blocked;
+        });
 }
 
 bool Navigation::RandomPoint(Vec3& point, int areaMask) const {
-    Impl& m = *impl_;
-    if (!m.query) return false;
-    const dtQueryFilter filter = Impl::Filter(areaMask);
-    dtPolyRef ref = 0;
-    float pt[3];
-    if (dtStatusFailed(m.query->findRandomPoint(&filter, &RandomUnit, &ref, pt)) || !ref) return false;
-    point = ToVec3(pt);
-    return true;
+    return ObserveQuery(
+        [&] {
+            NavigationQuery q;
+            q.kind = NavigationQueryKind::RandomPoint;
+            q.areaMask = areaMask;
+            return q;
+        },
+        [&] {
+            Impl& m = *impl_;
+            if (!m.query) return false;
+            const dtQueryFilter filter = Impl::Filter(areaMask);
+            dtPolyRef ref = 0;
+            float pt[3];
+            if (dtStatusFailed(m.query->findRandomPoint(&filter, &RandomUnit, &ref, pt)) || !ref) return false;
+            point = ToVec3(pt);
+            return true;
+        });
 }
 
 bool Navigation::RandomPointInRadius(const Vec3& center, float radius, Vec3& point, int areaMask) const {
-    Impl& m = *impl_;
-    if (!m.query || !Finite(center) || !(radius > 0.0f) || !std::isfinite(radius)) return false;
-    const dtQueryFilter filter = Impl::Filter(areaMask);
-    float start[3], d2 = 0.0f;
-    const dtPolyRef startRef = m.FindNearest(Ptr(center), Ptr(options_.searchExtents), filter, start, &d2);
-    if (!startRef) return false;
-    // Detour samples whole polygons touching the circle, so a point may lie a little outside
-    // it; draw again a few times, then settle for the nearest mesh point to the centre.
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        dtPolyRef ref = 0;
-        float pt[3];
-        if (dtStatusFailed(m.query->findRandomPointAroundCircle(startRef, start, radius, &filter, &RandomUnit, &ref,
-                                                                pt)) ||
-            !ref) {
-            break;
-        }
-        if (dtVdist2DSqr(pt, Ptr(center)) <= radius * radius) {
-            point = ToVec3(pt);
+    return ObserveQuery(
+        [&] {
+            NavigationQuery q;
+            q.kind = NavigationQueryKind::RandomPointInRadius;
+            q.from = center;
+            q.radius = radius;
+            q.extents = options_.searchExtents;
+            q.areaMask = areaMask;
+            return q;
+        },
+        [&] {
+            Impl& m = *impl_;
+            if (!m.query || !Finite(center) || !(radius > 0.0f) || !std::isfinite(radius)) return false;
+            const dtQueryFilter filter = Impl::Filter(areaMask);
+            float start[3], d2 = 0.0f;
+            const dtPolyRef startRef = m.FindNearest(Ptr(center), Ptr(options_.searchExtents), filter, start, &d2);
+            if (!startRef) return false;
+            // Detour samples whole polygons touching the circle, so a point may lie a little outside
+            // it; draw again a few times, then settle for the nearest mesh point to the centre.
+            for (int attempt = 0; attempt < 8; ++attempt) {
+                dtPolyRef ref = 0;
+                float pt[3];
+                if (dtStatusFailed(m.query->findRandomPointAroundCircle(startRef, start, radius, &filter,
+                                                                        &RandomUnit, &ref, pt)) ||
+                    !ref) {
+                    break;
+                }
+                if (dtVdist2DSqr(pt, Ptr(center)) <= radius * radius) {
+                    point = ToVec3(pt);
+                    return true;
+                }
+            }
+            if (dtVdist2DSqr(start, Ptr(center)) > radius * radius) return false;
+            point = ToVec3(start);
             return true;
-        }
-    }
-    if (dtVdist2DSqr(start, Ptr(center)) > radius * radius) return false;
-    point = ToVec3(start);
-    return true;
+        });
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BulletBridge.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -25,6 +26,7 @@ namespace {
 constexpr int kSlideIterations = 4;
 constexpr int kRecoverIterations = 4;
 constexpr float kMaxRecoverStep = 0.2f;  // metres pushed out of geometry per iteration
+constexpr float kEdgeProbe = 0.1f;       // metres the ground test under a step's edge reaches down
 
 // Whether the capsule is stopped by a broadphase entry: solid, not itself, on a layer it
 // collides with (the entry's filter group holds its layer bits).
@@ -177,6 +179,23 @@ int CharacterController::Move(const Vec3& motion) {
     float capsuleRadius = 0.0f, halfSegment = 0.0f;
     Dimensions(shapeScale_, capsuleRadius, halfSegment);
     const float bottomBelowCentre = halfSegment + capsuleRadius;
+    // What a query observer is told of the capsule's own queries.
+    const auto told = [&](PhysicsQueryKind kind, const Vec3& origin, const Vec3& direction, float length) {
+        PhysicsQuery q;
+        q.kind = kind;
+        q.origin = origin;
+        q.direction = direction;
+        q.length = length;
+        if (kind != PhysicsQueryKind::RayClosest) {
+            const auto& shape = static_cast<const btCapsuleShape&>(capsule);
+            q.radius = float(shape.getRadius());
+            q.halfHeight = float(shape.getHalfHeight());
+        }
+        q.mask = LayerMask{layer};
+        q.triggers = false;
+        q.ignored = self;
+        return q;
+    };
 
     const auto sweep = [&](const Vec3& from, const Vec3& delta) {
         Sweep s;
@@ -185,8 +204,13 @@ int CharacterController::Move(const Vec3& motion) {
         const Vec3 dir = delta / length;
         const float reach = length + skin;
         CapsuleSweep callback(self, layer, ToBt(dir));
-        bullet.convexSweepTest(&capsule, btTransform(btQuaternion::getIdentity(), ToBt(from)),
-                               btTransform(btQuaternion::getIdentity(), ToBt(from + dir * reach)), callback, 0.0f);
+        Physics::ObserveQuery([&] { return told(PhysicsQueryKind::CapsuleSweep, from, dir, reach); },
+                              [&] {
+                                  bullet.convexSweepTest(
+                                      &capsule, btTransform(btQuaternion::getIdentity(), ToBt(from)),
+                                      btTransform(btQuaternion::getIdentity(), ToBt(from + dir * reach)), callback,
+                                      0.0f);
+                              });
         s.travel = length;
         if (callback.hit) {
             const float travel = std::max(float(callback.m_closestHitFraction) * reach - skin, 0.0f);
@@ -208,7 +232,8 @@ int CharacterController::Move(const Vec3& motion) {
         if (into == vec3::zero) return false;
         const Vec3 from = s.point + into * 0.02f + vec3::up * 0.05f;
         GroundRay ray(self, layer);
-        bullet.rayTest(ToBt(from), ToBt(from + vec3::down * 0.1f), ray);
+        Physics::ObserveQuery([&] { return told(PhysicsQueryKind::RayClosest, from, vec3::down, kEdgeProbe); },
+                              [&] { bullet.rayTest(ToBt(from), ToBt(from + vec3::down * kEdgeProbe), ray); });
         return ray.hasHit() && float(ray.normal.y()) >= walkable;
     };
     const auto place = [&](const Vec3& centre) {
@@ -219,7 +244,8 @@ int CharacterController::Move(const Vec3& motion) {
     for (int i = 0; i < kRecoverIterations; ++i) {
         place(pos);
         Penetrations contacts(self, layer);
-        bullet.contactTest(self, contacts);
+        Physics::ObserveQuery([&] { return told(PhysicsQueryKind::CapsuleOverlap, pos, vec3::zero, 0.0f); },
+                              [&] { bullet.contactTest(self, contacts); });
         if (!contacts.any) break;
         pos += ToVec3(contacts.push);
     }

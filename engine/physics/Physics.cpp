@@ -250,10 +250,10 @@ struct ClosestSweep final : btCollisionWorld::ConvexResultCallback {
     }
 };
 
-}  // namespace
+// The queries themselves; the public functions below add the observer's one test.
 
-bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance, LayerMask mask,
-                      QueryTriggerInteraction triggers) {
+bool ClosestHit(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance, LayerMask mask,
+                QueryTriggerInteraction triggers) {
     PhysicsWorld* world = QueryWorld();
     const Vec3 dir = SafeNormalize(direction);
     const float length = ClampDistance(maxDistance);
@@ -268,19 +268,16 @@ bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit
     return true;
 }
 
-bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask mask,
+bool ClosestHitOnLine(const Vec3& start, const Vec3& end, RaycastHit& hit, LayerMask mask,
                       QueryTriggerInteraction triggers) {
-    RaycastHit hit;
-    return Raycast(origin, direction, hit, maxDistance, mask, triggers);
+    const Vec3 delta = end - start;
+    const float length = glm::length(delta);
+    if (length <= 1e-6f) return false;
+    return ClosestHit(start, delta / length, hit, length, mask, triggers);
 }
 
-bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, LayerMask mask,
-                      QueryTriggerInteraction triggers) {
-    return Raycast(ray.origin, ray.direction, hit, maxDistance, mask, triggers);
-}
-
-int Physics::RaycastNonAlloc(const Vec3& origin, const Vec3& direction, RaycastHit* results, int maxResults,
-                             float maxDistance, LayerMask mask, QueryTriggerInteraction triggers) {
+int AllHitsInto(const Vec3& origin, const Vec3& direction, RaycastHit* results, int maxResults, float maxDistance,
+                LayerMask mask, QueryTriggerInteraction triggers) {
     PhysicsWorld* world = QueryWorld();
     const Vec3 dir = SafeNormalize(direction);
     const float length = ClampDistance(maxDistance);
@@ -291,8 +288,8 @@ int Physics::RaycastNonAlloc(const Vec3& origin, const Vec3& direction, RaycastH
     return sink.count;
 }
 
-int Physics::RaycastAll(const Vec3& origin, const Vec3& direction, std::vector<RaycastHit>& results,
-                        float maxDistance, LayerMask mask, QueryTriggerInteraction triggers) {
+int AllHits(const Vec3& origin, const Vec3& direction, std::vector<RaycastHit>& results, float maxDistance,
+            LayerMask mask, QueryTriggerInteraction triggers) {
     results.clear();
     PhysicsWorld* world = QueryWorld();
     const Vec3 dir = SafeNormalize(direction);
@@ -306,48 +303,8 @@ int Physics::RaycastAll(const Vec3& origin, const Vec3& direction, std::vector<R
     return static_cast<int>(results.size());
 }
 
-bool Physics::Linecast(const Vec3& start, const Vec3& end, RaycastHit& hit, LayerMask mask,
-                       QueryTriggerInteraction triggers) {
-    const Vec3 delta = end - start;
-    const float length = glm::length(delta);
-    if (length <= 1e-6f) return false;
-    return Raycast(start, delta / length, hit, length, mask, triggers);
-}
-
-bool Physics::Linecast(const Vec3& start, const Vec3& end, LayerMask mask, QueryTriggerInteraction triggers) {
-    RaycastHit hit;
-    return Linecast(start, end, hit, mask, triggers);
-}
-
-int Physics::OverlapSphere(const Vec3& center, float radius, Collider** results, int maxResults, LayerMask mask,
-                           QueryTriggerInteraction triggers) {
-    PhysicsWorld* world = QueryWorld();
-    if (!world || !results || maxResults <= 0 || !(radius >= 0.0f)) return 0;
-    ArrayOut out{results, maxResults};
-    OverlapSphereInto(*world, center, radius, QueryFilter(mask, triggers), out);
-    return out.count;
-}
-
-int Physics::OverlapSphere(const Vec3& center, float radius, std::vector<Collider*>& results, LayerMask mask,
-                           QueryTriggerInteraction triggers) {
-    results.clear();
-    PhysicsWorld* world = QueryWorld();
-    if (!world || !(radius >= 0.0f)) return 0;
-    VectorOut out{results};
-    OverlapSphereInto(*world, center, radius, QueryFilter(mask, triggers), out);
-    return static_cast<int>(results.size());
-}
-
-bool Physics::CheckSphere(const Vec3& center, float radius, LayerMask mask, QueryTriggerInteraction triggers) {
-    PhysicsWorld* world = QueryWorld();
-    if (!world || !(radius >= 0.0f)) return false;
-    AnyOut out;
-    OverlapSphereInto(*world, center, radius, QueryFilter(mask, triggers), out);
-    return out.found;
-}
-
-bool Physics::SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit, float maxDistance,
-                         LayerMask mask, QueryTriggerInteraction triggers) {
+bool SweepSphere(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit, float maxDistance,
+                 LayerMask mask, QueryTriggerInteraction triggers) {
     PhysicsWorld* world = QueryWorld();
     const Vec3 dir = SafeNormalize(direction);
     const float length = ClampDistance(maxDistance);
@@ -364,6 +321,139 @@ bool Physics::SphereCast(const Vec3& origin, float radius, const Vec3& direction
     hit.distance = distance;
     hit.colliderRef = callback.collider;
     return true;
+}
+
+// What the observer is told of a ray or sweep: the unit direction and the length traced.
+PhysicsQuery Traced(PhysicsQueryKind kind, const Vec3& origin, const Vec3& direction, float maxDistance,
+                    LayerMask mask, QueryTriggerInteraction triggers, float radius = 0.0f) {
+    PhysicsQuery q;
+    q.kind = kind;
+    q.origin = origin;
+    q.direction = SafeNormalize(direction);
+    q.length = q.direction == vec3::zero ? 0.0f : ClampDistance(maxDistance);
+    q.radius = radius;
+    q.mask = mask;
+    q.triggers = QueryFilter(mask, triggers).triggers;
+    return q;
+}
+
+PhysicsQuery Line(const Vec3& start, const Vec3& end, LayerMask mask, QueryTriggerInteraction triggers) {
+    const float length = glm::length(end - start);
+    return Traced(PhysicsQueryKind::RayClosest, start, end - start, length > 1e-6f ? length : 0.0f, mask,
+                  triggers);
+}
+
+PhysicsQuery Sphere(const Vec3& center, float radius, LayerMask mask, QueryTriggerInteraction triggers) {
+    PhysicsQuery q;
+    q.kind = PhysicsQueryKind::SphereOverlap;
+    q.origin = center;
+    q.radius = radius >= 0.0f ? std::max(radius, 0.0001f) : 0.0f;  // the size Bullet is given
+    q.mask = mask;
+    q.triggers = QueryFilter(mask, triggers).triggers;
+    return q;
+}
+
+}  // namespace
+
+PhysicsQueryObserver* Physics::queryObserver_ = nullptr;
+int Physics::queryDepth_ = 0;
+
+void Physics::SetQueryObserver(PhysicsQueryObserver* observer) { queryObserver_ = observer; }
+
+bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance, LayerMask mask,
+                      QueryTriggerInteraction triggers) {
+    return ObserveQuery(
+        [&] { return Traced(PhysicsQueryKind::RayClosest, origin, direction, maxDistance, mask, triggers); },
+        [&] { return ClosestHit(origin, direction, hit, maxDistance, mask, triggers); });
+}
+
+bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask mask,
+                      QueryTriggerInteraction triggers) {
+    RaycastHit hit;
+    return ObserveQuery(
+        [&] { return Traced(PhysicsQueryKind::RayClosest, origin, direction, maxDistance, mask, triggers); },
+        [&] { return ClosestHit(origin, direction, hit, maxDistance, mask, triggers); });
+}
+
+bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, LayerMask mask,
+                      QueryTriggerInteraction triggers) {
+    return ObserveQuery(
+        [&] { return Traced(PhysicsQueryKind::RayClosest, ray.origin, ray.direction, maxDistance, mask, triggers); },
+        [&] { return ClosestHit(ray.origin, ray.direction, hit, maxDistance, mask, triggers); });
+}
+
+int Physics::RaycastNonAlloc(const Vec3& origin, const Vec3& direction, RaycastHit* results, int maxResults,
+                             float maxDistance, LayerMask mask, QueryTriggerInteraction triggers) {
+    return ObserveQuery(
+        [&] { return Traced(PhysicsQueryKind::RayAll, origin, direction, maxDistance, mask, triggers); },
+        [&] { return AllHitsInto(origin, direction, results, maxResults, maxDistance, mask, triggers); });
+}
+
+int Physics::RaycastAll(const Vec3& origin, const Vec3& direction, std::vector<RaycastHit>& results,
+                        float maxDistance, LayerMask mask, QueryTriggerInteraction triggers) {
+    return ObserveQuery(
+        [&] { return Traced(PhysicsQueryKind::RayAll, origin, direction, maxDistance, mask, triggers); },
+        [&] { return AllHits(origin, direction, results, maxDistance, mask, triggers); });
+}
+
+bool Physics::Linecast(const Vec3& start, const Vec3& end, RaycastHit& hit, LayerMask mask,
+                       QueryTriggerInteraction triggers) {
+    return ObserveQuery([&] { return Line(start, end, mask, triggers); },
+                        [&] { return ClosestHitOnLine(start, end, hit, mask, triggers); });
+}
+
+bool Physics::Linecast(const Vec3& start, const Vec3& end, LayerMask mask, QueryTriggerInteraction triggers) {
+    RaycastHit hit;
+    return ObserveQuery([&] { return Line(start, end, mask, triggers); },
+                        [&] { return ClosestHitOnLine(start, end, hit, mask, triggers); });
+}
+
+int Physics::OverlapSphere(const Vec3& center, float radius, Collider** results, int maxResults, LayerMask mask,
+                           QueryTriggerInteraction triggers) {
+    return ObserveQuery([&] { return Sphere(center, radius, mask, triggers); },
+                        [&] {
+                            PhysicsWorld* world = QueryWorld();
+                            if (!world || !results || maxResults <= 0 || !(radius >= 0.0f)) return 0;
+                            ArrayOut out{results, maxResults};
+                            OverlapSphereInto(*world, center, radius, QueryFilter(mask, triggers), out);
+                            return out.count;
+                        });
+}
+
+int Physics::OverlapSphere(const Vec3& center, float radius, std::vector<Collider*>& results, LayerMask mask,
+                           QueryTriggerInteraction triggers) {
+    return ObserveQuery([&] { return Sphere(center, radius, mask, triggers); },
+                        [&] {
+                            results.clear();
+                            PhysicsWorld* world = QueryWorld();
+                            if (!world || !(radius >= 0.0f)) return 0;
+                            VectorOut out{results};
+                            OverlapSphereInto(*world, center, radius, QueryFilter(mask, triggers), out);
+                            return static_cast<int>(results.size());
+                        });
+}
+
+bool Physics::CheckSphere(const Vec3& center, float radius, LayerMask mask, QueryTriggerInteraction triggers) {
+    return ObserveQuery([&] { return Sphere(center, radius, mask, triggers); },
+                        [&] {
+                            PhysicsWorld* world = QueryWorld();
+                            if (!world || !(radius >= 0.0f)) return false;
+                            AnyOut out;
+                            OverlapSphereInto(*world, center, radius, QueryFilter(mask, triggers), out);
+                            return out.found;
+                        });
+}
+
+bool Physics::SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit, float maxDistance,
+                         LayerMask mask, QueryTriggerInteraction triggers) {
+    return ObserveQuery(
+        [&] {
+            PhysicsQuery q =
+                Traced(PhysicsQueryKind::SphereSweep, origin, direction, maxDistance, mask, triggers, radius);
+            if (!(radius > 0.0f)) q.length = 0.0f;  // nothing is swept
+            return q;
+        },
+        [&] { return SweepSphere(origin, radius, direction, hit, maxDistance, mask, triggers); });
 }
 
 bool Physics::queriesHitTriggers() { return g_queriesHitTriggers; }

@@ -6,14 +6,22 @@
 // The queries see the world as of the last physics step (or Physics::SyncTransforms): objects
 // moved or put on another layer by code since then are found as they were, unless
 // autoSyncTransforms is on. Colliders enabled, disabled or resized take effect at once.
+//
+// A query observer (SetQueryObserver) hears of every Bullet query the engine runs for the
+// frame: these functions and the CharacterController's sweeps, with what it takes to run the
+// same query again on Bullet, when it starts and when it ends. Benchmarks use it to weigh our
+// layers against the library's own work.
 
 #include "engine/core/Layers.h"
 #include "engine/core/Math.h"
 #include "engine/physics/Ray.h"
 #include "engine/physics/RaycastHit.h"
 
+#include <cstdint>
 #include <limits>
 #include <vector>
+
+class btCollisionObject;
 
 namespace engine {
 
@@ -30,6 +38,41 @@ template <>
 struct EnumNames<QueryTriggerInteraction> {
     static constexpr bool known = true;
     static constexpr std::pair<const char*, int> values[] = {{"UseGlobal", 0}, {"Ignore", 1}, {"Collide", 2}};
+};
+
+/// What Bullet is asked to do by one query.
+enum class PhysicsQueryKind : uint8_t {
+    RayClosest,      ///< nearest hit along a ray (Raycast, Linecast, a controller's ground test)
+    RayAll,          ///< every hit along a ray (RaycastAll, RaycastNonAlloc)
+    SphereOverlap,   ///< colliders touching a sphere (OverlapSphere, CheckSphere)
+    SphereSweep,     ///< first hit of a moving sphere (SphereCast)
+    CapsuleSweep,    ///< first hit of a moving upright capsule (CharacterController::Move)
+    CapsuleOverlap,  ///< what an upright capsule is pushed into (CharacterController::Move)
+};
+
+/// One query as Bullet runs it: enough to run the same query again on the same world.
+struct PhysicsQuery {
+    PhysicsQueryKind kind = PhysicsQueryKind::RayClosest;
+    Vec3 origin{0.0f};       ///< Start of a ray or sweep; centre of a sphere or capsule overlap.
+    Vec3 direction{0.0f};    ///< Unit direction of a ray or sweep; zero for overlaps and zero inputs.
+    float length = 0.0f;     ///< m traced, after the cut to kMaxQueryDistance; 0: nothing is traced.
+    float radius = 0.0f;     ///< m, of the sphere or capsule.
+    float halfHeight = 0.0f; ///< m, half the straight part of the capsule (Bullet's capsule halfHeight).
+    LayerMask mask;          ///< Layers whose colliders the query accepts.
+    bool triggers = false;   ///< Whether trigger colliders count.
+    /// The Bullet object the query passes over (a controller's own capsule), or null.
+    const btCollisionObject* ignored = nullptr;
+};
+
+/// Hears of the physics queries the engine runs (see Physics::SetQueryObserver). Called on the
+/// main thread, inside the query; the query it is handed lives for the call only.
+class PhysicsQueryObserver {
+public:
+    virtual ~PhysicsQueryObserver() = default;
+    /// A query starts; nothing of it has run yet.
+    virtual void OnQueryBegin(const PhysicsQuery& query) = 0;
+    /// The query told to OnQueryBegin has finished.
+    virtual void OnQueryEnd(const PhysicsQuery&) {}
 };
 
 class Physics {
@@ -99,6 +142,49 @@ public:
     static void SetGravity(const Vec3& gravity);
     /// Makes two layers pass through each other (or collide again).
     static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+
+    /// Sets the one observer told of each outermost physics query, or removes it (null). A query
+    /// run inside another one is the outer one's part and is not told. The caller keeps the
+    /// observer alive while it is set. Without an observer a query pays one branch.
+    static void SetQueryObserver(PhysicsQueryObserver* observer);
+    /// The observer set, or null.
+    static PhysicsQueryObserver* queryObserver() { return queryObserver_; }
+
+    /// Runs `run` (engine code running a Bullet query for the frame) and returns what it returns;
+    /// when an observer is set and no query is under way, it is told of `describe()` (called only
+    /// then) before and after.
+    template <typename Describe, typename Run>
+    static decltype(auto) ObserveQuery(Describe&& describe, Run&& run) {
+        if (queryObserver_ == nullptr) [[likely]] return run();
+        const ObservedScope scope(describe);
+        return run();
+    }
+
+private:
+    // Tells the observer of the outermost query from construction to destruction.
+    class ObservedScope {
+    public:
+        template <typename Describe>
+        explicit ObservedScope(Describe& describe) : observer_(queryDepth_++ == 0 ? queryObserver_ : nullptr) {
+            if (observer_) {
+                query_ = describe();
+                observer_->OnQueryBegin(query_);
+            }
+        }
+        ~ObservedScope() {
+            --queryDepth_;
+            if (observer_ && observer_ == queryObserver_) observer_->OnQueryEnd(query_);
+        }
+        ObservedScope(const ObservedScope&) = delete;
+        ObservedScope& operator=(const ObservedScope&) = delete;
+
+    private:
+        PhysicsQueryObserver* observer_;
+        PhysicsQuery query_;
+    };
+
+    static PhysicsQueryObserver* queryObserver_;
+    static int queryDepth_;  // observed queries under way (main thread)
 };
 
 }  // namespace engine

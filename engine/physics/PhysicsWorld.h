@@ -67,6 +67,8 @@ public:
 
     /// Simulation steps taken since the world started.
     uint64_t stepCount() const { return stepCount_; }
+    /// Seconds (wall clock) spent inside Bullet's stepSimulation during the last Simulate.
+    double lastStepSeconds() const { return lastStepSeconds_; }
     /// Colliders with a Bullet object of their own (static geometry, triggers, characters).
     size_t ownObjectCount() const { return colliders_.size(); }
     /// Rigid bodies in the simulation.
@@ -161,6 +163,7 @@ private:
     int maxStepsPerFrame_ = 8;
     double accumulator_ = 0.0;
     uint64_t stepCount_ = 0;
+    double lastStepSeconds_ = 0.0;  // s inside stepSimulation in the last Simulate
     bool simulating_ = false;
 
     static inline std::unique_ptr<PhysicsWorld> instance_;

@@ -11,6 +11,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <chrono>
 
 namespace engine {
 
@@ -23,6 +24,7 @@ using physics::ToVec3;
 void PhysicsWorld::Simulate(float seconds) {
     if (simulating_) return;
     simulating_ = true;
+    lastStepSeconds_ = 0.0;
     RefreshLayerTable();
     SyncTransforms();
     if (seconds > 0.0f) {
@@ -30,12 +32,14 @@ void PhysicsWorld::Simulate(float seconds) {
         int steps = 0;
         // A hair of slack so that a frame of exactly one step is one step despite rounding.
         const double step = fixedTimeStep_;
+        const auto stepStart = std::chrono::steady_clock::now();
         while (accumulator_ >= step - 1e-7 && steps < maxStepsPerFrame_) {
             world_->stepSimulation(fixedTimeStep_, 0, fixedTimeStep_);
             accumulator_ -= step;
             ++steps;
             ++stepCount_;
         }
+        lastStepSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - stepStart).count();
         // A frame too long to catch up: let the simulation fall behind rather than spiral.
         if (accumulator_ > step) accumulator_ = 0.0;
         if (accumulator_ < 0.0) accumulator_ = 0.0;
