@@ -31,7 +31,10 @@ const std::vector<AudioSource*>& AudioSource::Live() { return g_live; }
 
 AudioSource::~AudioSource() { Unlist(); }
 
-void AudioSource::Awake() { lastRealtime_ = Now(); }
+void AudioSource::Awake() {
+    lastRealtime_ = Now();
+    oneShots_.reserve(kMaxOneShots);  // one-shots never grow the list while a game runs
+}
 
 void AudioSource::OnEnable() {
     if (liveSlot_ == SIZE_MAX) {

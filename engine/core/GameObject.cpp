@@ -166,7 +166,9 @@ void GameObject::CollectTree(std::vector<GameObject*>& out) {
 }
 
 void GameObject::MoveTreeToScene(Scene& scene) {
-    std::vector<GameObject*> tree;
+    // Pooled objects change scene at every spawn and return: the buffer is kept.
+    thread_local std::vector<GameObject*> tree;
+    tree.clear();
     CollectTree(tree);
     for (GameObject* go : tree) {
         if (go->scene_ == &scene) continue;

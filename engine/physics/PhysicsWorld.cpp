@@ -16,6 +16,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -99,13 +100,223 @@ struct PhysicsWorld::Filter final : btOverlapFilterCallback {
     }
 };
 
+namespace {
+
+// Bullet's tree broadphase keeps objects that moved lately in a "dynamic" tree and moves those
+// that stopped into a "fixed" one, and back when they move again; each move between the trees
+// frees and allocates tree nodes. Here only static geometry settles into the fixed tree:
+// bodies that come to rest (a fallen soldier) stay where they are, so rest and waking cost no
+// memory traffic. Pairs and queries see both trees alike.
+struct Broadphase final : btDbvtBroadphase {
+    void calculateOverlappingPairs(btDispatcher* dispatcher) override {
+        // The stage the base class moves into the fixed tree next is the one after the current.
+        btDbvtProxy*& settling = m_stageRoots[(m_stageCurrent + 1) % STAGECOUNT];
+        btDbvtProxy*& current = m_stageRoots[m_stageCurrent];
+        for (btDbvtProxy* p = settling; p;) {
+            btDbvtProxy* next = p->links[1];
+            const auto* object = static_cast<const btCollisionObject*>(p->m_clientObject);
+            if (object && !object->isStaticObject()) {
+                Unlink(p, settling);
+                Link(p, current);
+                p->stage = m_stageCurrent;
+            }
+            p = next;
+        }
+        btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+    }
+
+    static void Unlink(btDbvtProxy* p, btDbvtProxy*& list) {
+        if (p->links[0]) {
+            p->links[0]->links[1] = p->links[1];
+        } else {
+            list = p->links[1];
+        }
+        if (p->links[1]) p->links[1]->links[0] = p->links[0];
+    }
+    static void Link(btDbvtProxy* p, btDbvtProxy*& list) {
+        p->links[0] = nullptr;
+        p->links[1] = list;
+        if (list) list->links[0] = p;
+        list = p;
+    }
+};
+
+}  // namespace
+
+// Bullet's algorithm for a pair with a compound shape (a body of several colliders, like a
+// soldier's torso and head) allocates its list of per-part algorithms each time such a pair
+// appears: in the broadphase, and in every contact test that meets one. These are kept here
+// and handed out again, bound to the new pair; what the dispatcher owns is a small handle from
+// its own pool that gives the algorithm back when the pair ends.
+class PhysicsWorld::CompoundAlgorithms {
+public:
+    struct Reused final : btCompoundCollisionAlgorithm {
+        Reused(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* a,
+               const btCollisionObjectWrapper* b, bool swapped)
+            : btCompoundCollisionAlgorithm(ci, a, b, swapped) {}
+        void Bind(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* a,
+                  const btCollisionObjectWrapper* b, bool swapped) {
+            m_dispatcher = ci.m_dispatcher1;
+            m_isSwapped = swapped;
+            m_sharedManifold = ci.m_manifold;
+            m_ownsManifold = false;
+            const btCollisionObjectWrapper* compound = swapped ? b : a;
+            m_compoundShapeRevision =
+                static_cast<const btCompoundShape*>(compound->getCollisionShape())->getUpdateRevision();
+            preallocateChildAlgorithms(a, b);
+        }
+        void Unbind() {
+            removeChildAlgorithms();
+            m_childCollisionAlgorithms.resize(0);  // keeps its room
+        }
+    };
+
+    struct Handle final : btCollisionAlgorithm {
+        Handle(const btCollisionAlgorithmConstructionInfo& ci, Reused* algorithm, CompoundAlgorithms* owner)
+            : btCollisionAlgorithm(ci), algorithm_(algorithm), owner_(owner) {}
+        ~Handle() override { owner_->GiveBack(algorithm_); }
+        void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                              const btDispatcherInfo& info, btManifoldResult* result) override {
+            algorithm_->processCollision(a, b, info, result);
+        }
+        btScalar calculateTimeOfImpact(btCollisionObject* a, btCollisionObject* b, const btDispatcherInfo& info,
+                                       btManifoldResult* result) override {
+            return algorithm_->calculateTimeOfImpact(a, b, info, result);
+        }
+        void getAllContactManifolds(btManifoldArray& manifolds) override {
+            algorithm_->getAllContactManifolds(manifolds);
+        }
+
+    private:
+        Reused* algorithm_;
+        CompoundAlgorithms* owner_;
+    };
+
+    struct Create final : btCollisionAlgorithmCreateFunc {
+        CompoundAlgorithms* owner = nullptr;
+        btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                       const btCollisionObjectWrapper* a,
+                                                       const btCollisionObjectWrapper* b) override {
+            Reused* algorithm = owner->Take(ci, a, b, m_swapped);
+            void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(Handle));
+            return new (memory) Handle(ci, algorithm, owner);
+        }
+    };
+
+    /// Uses these for every pair of a compound with anything but another compound.
+    void Register(btCollisionDispatcher& dispatcher) {
+        plain_.owner = this;
+        swapped_.owner = this;
+        swapped_.m_swapped = true;
+        for (int other = 0; other < MAX_BROADPHASE_COLLISION_TYPES; ++other) {
+            if (btBroadphaseProxy::isCompound(other)) continue;
+            dispatcher.registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, other, &plain_);
+            dispatcher.registerCollisionCreateFunc(other, COMPOUND_SHAPE_PROXYTYPE, &swapped_);
+            dispatcher.registerClosestPointsCreateFunc(COMPOUND_SHAPE_PROXYTYPE, other, &plain_);
+            dispatcher.registerClosestPointsCreateFunc(other, COMPOUND_SHAPE_PROXYTYPE, &swapped_);
+        }
+    }
+
+private:
+    Reused* Take(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* a,
+                 const btCollisionObjectWrapper* b, bool swapped) {
+        if (!idle_.empty()) {
+            Reused* algorithm = idle_.back();
+            idle_.pop_back();
+            algorithm->Bind(ci, a, b, swapped);
+            return algorithm;
+        }
+        all_.push_back(std::make_unique<Reused>(ci, a, b, swapped));
+        idle_.reserve(all_.capacity());
+        return all_.back().get();
+    }
+    void GiveBack(Reused* algorithm) {
+        algorithm->Unbind();
+        idle_.push_back(algorithm);
+    }
+
+    Create plain_, swapped_;
+    std::vector<std::unique_ptr<Reused>> all_;
+    std::vector<Reused*> idle_;
+};
+
+namespace {
+
+// Bullet grows its working lists (pairs and their hash table, contact manifolds, islands,
+// solver rows) whenever a step needs more than any step before, and never shrinks them. A
+// battle's busiest moment (soldiers falling as ragdolls) would grow them mid-fight. So a new
+// world takes one step with a block of touching, jointed balls far below everything (more of
+// each than a battle needs) and lets them go again: the lists keep their room.
+void PrimeWorkingLists(btDiscreteDynamicsWorld& world) {
+    constexpr int kX = 8, kY = 4, kZ = 4;  // 128 balls
+    constexpr float kSpacing = 0.95f;      // neighbours overlap a little
+    const btVector3 origin(0.0f, -10000.0f, 0.0f);
+    btSphereShape ball(0.5f);
+    btBoxShape floor(btVector3(kX, 0.5f, 2 * kZ + 2));
+    btVector3 inertia(0, 0, 0);
+    ball.calculateLocalInertia(1.0f, inertia);
+
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    std::vector<std::unique_ptr<btPoint2PointConstraint>> joints;
+    bodies.reserve(kX * kY * kZ + 1 + 32);
+    joints.reserve(kX * kY * kZ);
+    btRigidBody::btRigidBodyConstructionInfo floorInfo(0.0f, nullptr, &floor);
+    floorInfo.m_startWorldTransform.setOrigin(origin - btVector3(0.0f, 1.0f, 0.0f));
+    bodies.push_back(std::make_unique<btRigidBody>(floorInfo));
+    world.addRigidBody(bodies.back().get(), 1, 1);
+    for (int x = 0; x < kX; ++x) {
+        for (int y = 0; y < kY; ++y) {
+            for (int z = 0; z < kZ; ++z) {
+                btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &ball, inertia);
+                info.m_startWorldTransform.setOrigin(origin + btVector3(x, y, z) * kSpacing);
+                bodies.push_back(std::make_unique<btRigidBody>(info));
+                world.addRigidBody(bodies.back().get(), 1, 1);
+                if (x > 0) {
+                    btRigidBody& previous = *bodies[bodies.size() - 1 - kY * kZ];
+                    joints.push_back(std::make_unique<btPoint2PointConstraint>(
+                        previous, *bodies.back(), btVector3(kSpacing * 0.5f, 0, 0), btVector3(-kSpacing * 0.5f, 0, 0)));
+                    world.addConstraint(joints.back().get(), true);
+                }
+            }
+        }
+    }
+    // Bodies of several parts, each on the floor: their pair algorithms are kept for reuse.
+    constexpr int kCompounds = 32;
+    btBoxShape part(btVector3(0.2f, 0.2f, 0.2f));
+    std::vector<std::unique_ptr<btCompoundShape>> compounds;
+    compounds.reserve(kCompounds);
+    btVector3 compoundInertia(0, 0, 0);
+    for (int i = 0; i < kCompounds; ++i) {
+        compounds.push_back(std::make_unique<btCompoundShape>(true, 3));
+        for (int k = 0; k < 3; ++k) {
+            compounds.back()->addChildShape(
+                btTransform(btQuaternion::getIdentity(), btVector3(0.0f, 0.4f * float(k), 0.0f)), &part);
+        }
+        compounds.back()->calculateLocalInertia(1.0f, compoundInertia);
+        btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, compounds.back().get(), compoundInertia);
+        info.m_startWorldTransform.setOrigin(origin + btVector3(float(i % kX), -0.35f, float(kZ + 1 + i / kX)));
+        bodies.push_back(std::make_unique<btRigidBody>(info));
+        world.addRigidBody(bodies.back().get(), 1, 1);
+    }
+    // Two steps: the second one refreshes the contacts the first one made.
+    world.stepSimulation(1.0f / 60.0f, 0, 1.0f / 60.0f);
+    world.stepSimulation(1.0f / 60.0f, 0, 1.0f / 60.0f);
+    for (auto& j : joints) world.removeConstraint(j.get());
+    for (auto& b : bodies) world.removeRigidBody(b.get());
+}
+
+}  // namespace
+
 PhysicsWorld::PhysicsWorld(Token) {
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
-    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    broadphase_ = std::make_unique<Broadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        configuration_.get());
+    compoundAlgorithms_ = std::make_unique<CompoundAlgorithms>();
+    compoundAlgorithms_->Register(*dispatcher_);
+    PrimeWorkingLists(*world_);
     filter_ = std::make_unique<Filter>();
     filter_->layerTable = layerTable_;
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());

@@ -126,6 +126,8 @@ private:
     // Entries in the Bullet world, with the layer bits and flags the queries filter on.
     void InsertObject(Collider& collider);
     void InsertBodyObject(Rigidbody& body);
+    // Drops the object's pairs and lets the filter choose them again where it is now.
+    void RefreshPairs(btCollisionObject& object);
     static int LayerBits(const Rigidbody& body);
 
     // Per frame.
@@ -140,8 +142,11 @@ private:
     void ForgetTriggerPairs(const Collider& collider);
     void SortBodiesByDepth();
 
+    class CompoundAlgorithms;
+
     // Declared first so that they outlive the Bullet world that points at them.
     std::unique_ptr<Filter> filter_;
+    std::unique_ptr<CompoundAlgorithms> compoundAlgorithms_;  // outlives the pairs that use them
     std::unique_ptr<btCollisionShape> placeholderShape_;  // shape of a body with no collider
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;

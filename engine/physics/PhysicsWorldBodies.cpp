@@ -154,10 +154,21 @@ void PhysicsWorld::ParkBody(Rigidbody& b) {
     b.compound_.reset();
 }
 
+void PhysicsWorld::RefreshPairs(btCollisionObject& object) {
+    btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    if (!proxy) return;
+    // The same as leaving the world and entering it again, without giving up the entry.
+    broadphase_->getOverlappingPairCache()->removeOverlappingPairsContainingProxy(proxy, dispatcher_.get());
+    world_->updateSingleAabb(&object);
+    static_cast<btDbvtBroadphase&>(*broadphase_).setAabbForceUpdate(proxy, proxy->m_aabbMin, proxy->m_aabbMax,
+                                                                     dispatcher_.get());
+}
+
 void PhysicsWorld::SetBodyKinematic(Rigidbody& b) {
     if (!b.inWorld_) return;
     if (b.parked_) return;  // it is leaving; the flag is read when it comes back
-    world_->removeRigidBody(b.body_.get());
+    // The body stays in the Bullet world (a new entry would cost allocations at every ragdoll)
+    // and the filter chooses its pairs again: kinematic and dynamic bodies pair differently.
     // The body starts from where the transform is now, at rest.
     const physics::Pose pose = physics::WorldPose(b.transform());
     const btTransform frame(ToBtQuat(pose.rotation * b.frameRotation_),
@@ -172,8 +183,8 @@ void PhysicsWorld::SetBodyKinematic(Rigidbody& b) {
     b.syncedPosition_ = pose.position;
     b.syncedRotation_ = pose.rotation;
     b.ApplyMassProperties();
-    InsertBodyObject(b);
     b.ApplyMotionSettings();
+    RefreshPairs(*b.body_);
 }
 
 void PhysicsWorld::BuildBodyShape(Rigidbody& b) {
@@ -241,8 +252,14 @@ void PhysicsWorld::SortBodiesByDepth() {
     }
     if (!std::is_sorted(bodies_.begin(), bodies_.end(),
                         [](const Rigidbody* x, const Rigidbody* y) { return x->depth_ < y->depth_; })) {
-        std::stable_sort(bodies_.begin(), bodies_.end(),
-                         [](const Rigidbody* x, const Rigidbody* y) { return x->depth_ < y->depth_; });
+        // Stable and in place (std::stable_sort takes a buffer from the heap): the list is
+        // nearly in order, a body or two moved when a ragdoll let go of its parts.
+        for (size_t i = 1; i < bodies_.size(); ++i) {
+            Rigidbody* body = bodies_[i];
+            size_t j = i;
+            for (; j > 0 && bodies_[j - 1]->depth_ > body->depth_; --j) bodies_[j] = bodies_[j - 1];
+            bodies_[j] = body;
+        }
         for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->slot_ = static_cast<uint32_t>(i);
     }
 }

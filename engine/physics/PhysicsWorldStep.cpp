@@ -74,8 +74,8 @@ void PhysicsWorld::SyncCollider(Collider& c, bool force) {
         // Pairs were chosen by layer; a fresh entry lets the filter choose again.
         c.syncedLayer_ = layer;
         ForgetTriggerPairs(c);
-        world_->removeCollisionObject(&object);
-        InsertObject(c);
+        object.getBroadphaseHandle()->m_collisionFilterGroup = static_cast<int>(1u << layer);
+        RefreshPairs(object);
     }
     const physics::Pose pose = physics::WorldPose(c.transform());
     if (!force && pose.position == c.syncedPosition_ && pose.rotation == c.syncedRotation_ &&
@@ -108,9 +108,8 @@ void PhysicsWorld::SyncBody(Rigidbody& b) {
     const int layer = b.gameObject().layer();
     if (layer != b.syncedLayer_) {
         b.syncedLayer_ = layer;
-        world_->removeRigidBody(&body);
-        InsertBodyObject(b);
-        b.ApplyMotionSettings();
+        body.getBroadphaseHandle()->m_collisionFilterGroup = LayerBits(b);
+        RefreshPairs(body);
     } else if (const int bits = LayerBits(b); body.getBroadphaseHandle()->m_collisionFilterGroup != bits) {
         // A part changed layer: the queries filter on these bits.
         body.getBroadphaseHandle()->m_collisionFilterGroup = bits;

@@ -8,6 +8,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "framework/effects/SurfaceType.h"
@@ -102,9 +103,83 @@ void SurfaceEffects::Spawn(const engine::Vec3& point, const engine::Vec3& normal
         PlaceDecal(cell.decal, point, up, *collider);
 }
 
+void SurfaceEffects::Preload() {
+    DropDeadDecals();
+    // Every copy is made before any is put away, so that the renderer's list of decals grows
+    // to a full set now rather than during the battle.
+    std::vector<Decal> made;
+    for (int e = 0; e < kImpactEventCount; ++e) {
+        for (int s = 0; s < kSurfaceCount; ++s) {
+            const ImpactEffect& cell = table_.Find(static_cast<ImpactEvent>(e), static_cast<Surface>(s));
+            Template(cell.effect);
+            if (cell.decal.empty() || table_.maxDecals <= 0) continue;
+            engine::GameObject* prefab = Template(cell.decal);
+            if (!prefab) continue;
+            // A full set of each kind: the limit is reached before a copy would have to be made.
+            int have = 0;
+            for (const Decal& d : decals_) have += d.prefab.Get() == prefab ? 1 : 0;
+            for (const Decal& d : spares_) have += d.prefab.Get() == prefab && d.object ? 1 : 0;
+            for (const Decal& d : made) have += d.prefab.Get() == prefab ? 1 : 0;
+            for (; have < table_.maxDecals; ++have) {
+                engine::GameObject* copy = engine::Instantiate(*prefab);
+                if (!copy) break;
+                made.push_back(Decal{copy, prefab, {}, false});
+            }
+        }
+    }
+    // Room for every decal there is, so that putting one away never grows the list.
+    spares_.reserve(spares_.size() + decals_.size() + made.size());
+    for (const Decal& d : made) Park(d);
+    MakeVoices();
+}
+
+engine::Transform& SurfaceEffects::SpareRoot() {
+    if (!spareRoot_) {
+        engine::GameObject& root = engine::GameObject::Create("SurfaceDecals");
+        engine::DontDestroyOnLoad(root);
+        spareRoot_ = &root;
+    }
+    return spareRoot_->transform();
+}
+
+engine::GameObject* SurfaceEffects::TakeSpare(const engine::GameObject& prefab) {
+    size_t i = spares_.size();
+    while (i > 0) {
+        --i;
+        if (spares_[i].prefab.Get() != &prefab && spares_[i].object) continue;
+        engine::GameObject* go = spares_[i].object.Get();
+        spares_[i] = spares_.back();
+        spares_.pop_back();
+        if (go && !go->IsDestroying()) return go;
+    }
+    return nullptr;
+}
+
+void SurfaceEffects::Park(const Decal& decal) {
+    engine::GameObject* go = decal.object.Get();
+    if (!go || go->IsDestroying()) return;
+    go->SetActive(false);
+    go->transform().SetParent(&SpareRoot(), false);
+    spares_.push_back(Decal{decal.object, decal.prefab, {}, false});
+}
+
 void SurfaceEffects::DropDeadDecals() {
-    // A decal goes with the object it sits on.
-    std::erase_if(decals_, [](const Decal& d) { return !d.object || d.object->IsDestroying(); });
+    // A decal goes with the object it sits on: as its child, or by being put away here.
+    size_t kept = 0;
+    for (size_t i = 0; i < decals_.size(); ++i) {
+        const Decal& d = decals_[i];
+        if (!d.object || d.object->IsDestroying()) continue;
+        if (d.pinned) {
+            const engine::GameObject* target = d.pinnedTo.Get();
+            if (!target || target->IsDestroying() || !target->activeInHierarchy()) {
+                Park(d);
+                continue;
+            }
+        }
+        if (kept != i) decals_[kept] = d;
+        ++kept;
+    }
+    decals_.resize(kept);
 }
 
 void SurfaceEffects::TrimDecals(size_t keep) {
@@ -120,33 +195,37 @@ int SurfaceEffects::decalCount() {
     return static_cast<int>(decals_.size());
 }
 
+int SurfaceEffects::spareDecalCount() {
+    return static_cast<int>(std::count_if(spares_.begin(), spares_.end(), [](const Decal& d) {
+        return d.object && !d.object->IsDestroying();
+    }));
+}
+
 void SurfaceEffects::PlaceDecal(const std::string& templateName, const engine::Vec3& point, const engine::Vec3& normal,
                                 engine::Collider& collider) {
     engine::GameObject& target = collider.gameObject();
     if (!target.activeInHierarchy() || target.IsDestroying()) return;
+    engine::GameObject* prefab = Template(templateName);
+    if (!prefab) return;
     DropDeadDecals();
 
     engine::GameObject* decal = nullptr;
     const size_t limit = static_cast<size_t>(table_.maxDecals);
     if (decals_.size() >= limit) {
-        // The oldest decal moves here; one of another kind is replaced by a fresh copy.
-        Decal oldest = std::move(decals_.front());
+        // The oldest decal moves here; one of another kind is put away for a copy of this kind.
+        const Decal oldest = decals_.front();
         decals_.erase(decals_.begin());
-        if (oldest.templateName == templateName) {
+        if (oldest.prefab.Get() == prefab) {
             decal = oldest.object.Get();
-            decal->transform().SetParent(nullptr, true);
-            if (engine::GameObject* prefab = Template(templateName))
-                decal->transform().SetLocalScale(prefab->transform().localScale());
         } else {
-            engine::Destroy(oldest.object.Get());
+            Park(oldest);
         }
     }
-    if (!decal) {
-        engine::GameObject* prefab = Template(templateName);
-        if (!prefab) return;
-        decal = engine::Instantiate(*prefab);
-        if (!decal) return;
-    }
+    if (!decal) decal = TakeSpare(*prefab);
+    if (!decal) decal = engine::Instantiate(*prefab);
+    if (!decal) return;
+    decal->transform().SetParent(nullptr, true);
+    decal->transform().SetLocalScale(prefab->transform().localScale());
     SetLayerInTree(*decal, kDecalLayer);
     // The decal's +z points out of the surface; a random turn about it keeps rows of holes
     // from looking stamped.
@@ -154,17 +233,19 @@ void SurfaceEffects::PlaceDecal(const std::string& templateName, const engine::V
                                 engine::AngleAxis(engine::Random::Range(0.0f, 360.0f), engine::vec3::forward);
     decal->transform().SetPosition(point + normal * table_.decalOffset);
     decal->transform().SetRotation(facing);
-    decal->transform().SetParent(&target.transform(), true);
-    decals_.push_back(Decal{decal, templateName});
+    // Static geometry never moves: the decal only needs to share its scene (and its end).
+    const bool pinned = target.isStatic();
+    if (pinned) {
+        if (engine::Scene* scene = target.scene(); scene && decal->scene() != scene)
+            engine::World::Current().scenes().MoveGameObjectToScene(*decal, *scene);
+    } else {
+        decal->transform().SetParent(&target.transform(), true);
+    }
+    decal->SetActive(true);
+    decals_.push_back(Decal{decal, prefab, pinned ? &target : nullptr, pinned});
 }
 
-void SurfaceEffects::PlaySound(const std::string& clipName, const engine::Vec3& position) {
-    engine::AudioClipPtr clip = engine::AudioClips::Main().Get(clipName);
-    if (!clip) {
-        if (missing_.insert(clipName).second)
-            engine::log::Warn("surface effects: no sound clip '{}'; that impact plays silently", clipName);
-        return;
-    }
+void SurfaceEffects::MakeVoices() {
     if (!voiceRoot_) {
         engine::GameObject& root = engine::GameObject::Create("SurfaceEffectSounds");
         engine::DontDestroyOnLoad(root);
@@ -172,7 +253,8 @@ void SurfaceEffects::PlaySound(const std::string& clipName, const engine::Vec3& 
         voices_.clear();
         nextVoice_ = 0;
     }
-    if (voices_.size() < kVoices) {
+    voices_.reserve(kVoices);
+    while (voices_.size() < kVoices) {
         engine::GameObject& voice = engine::GameObject::Create("ImpactSound");
         voice.transform().SetParent(&voiceRoot_->transform(), false);
         auto& source = voice.AddComponent<engine::AudioSource>();
@@ -182,6 +264,16 @@ void SurfaceEffects::PlaySound(const std::string& clipName, const engine::Vec3& 
         source.maxDistance = 60.0f;
         voices_.emplace_back(&voice);
     }
+}
+
+void SurfaceEffects::PlaySound(const std::string& clipName, const engine::Vec3& position) {
+    engine::AudioClipPtr clip = engine::AudioClips::Main().Get(clipName);
+    if (!clip) {
+        if (missing_.insert(clipName).second)
+            engine::log::Warn("surface effects: no sound clip '{}'; that impact plays silently", clipName);
+        return;
+    }
+    if (voices_.size() < kVoices || !voiceRoot_) MakeVoices();
     engine::GameObject* voice = voices_[nextVoice_ % voices_.size()].Get();
     nextVoice_ = (nextVoice_ + 1) % kVoices;
     if (!voice) return;

@@ -5,9 +5,13 @@
 //  - creates the effect template at the point facing out of the surface, through the creation
 //    hook (the game installs its pooled creation; by default a plain copy),
 //  - plays the sound clip at the point (through the sound hook, by default a few 3D sources),
-//  - and places a decal on the surface: on layer "Decal", parented to the hit object so that it
-//    moves and goes with it, at most the table's maxDecals at once, the oldest reused beyond.
+//  - and places a decal on the surface: on layer "Decal", at most the table's maxDecals at once,
+//    the oldest reused beyond. A decal on a moving object is parented to it so that it moves and
+//    goes with it; one on static geometry (which never moves) sits in the object's scene and
+//    goes when the object does. Decals that leave are kept, inactive, for the next ones.
 // One manager per world, created on first use with the table of content/config/surfaces.json.
+// Preload, at the start of a battle, reads every template the table names and makes the sound
+// sources and a full set of decals of each kind, so that no hit reads a file or makes an object.
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -65,28 +69,43 @@ public:
     /// Reads the table from a file (see SurfaceTable::Load).
     void LoadTable(const std::filesystem::path& file) { SetTable(SurfaceTable::Load(file)); }
 
-    /// Decals alive now.
+    /// Reads every effect and decal template the table names and makes the impact sound
+    /// sources and maxDecals decals of each kind (inactive). Call when a battle starts; calling
+    /// again only tops the decals up.
+    void Preload();
+
+    /// Decals placed now.
     int decalCount();
+    /// Decals kept inactive for reuse.
+    int spareDecalCount();
 
 private:
     struct Decal {
         engine::Ref<engine::GameObject> object;
-        std::string templateName;
+        engine::Ref<engine::GameObject> prefab;  // the template it is a copy of
+        engine::Ref<engine::GameObject> pinnedTo;  // the static object it sits on, when pinned
+        bool pinned = false;                       // on static geometry: not parented to it
     };
 
     engine::GameObject* Template(const std::string& name);
     void PlaceDecal(const std::string& templateName, const engine::Vec3& point, const engine::Vec3& normal,
                     engine::Collider& collider);
     void PlaySound(const std::string& clip, const engine::Vec3& position);
+    void MakeVoices();
+    engine::Transform& SpareRoot();
+    engine::GameObject* TakeSpare(const engine::GameObject& prefab);
+    void Park(const Decal& decal);
     void DropDeadDecals();
     void TrimDecals(size_t keep);
 
     SurfaceTable table_;
     std::vector<Decal> decals_;  // oldest first
+    std::vector<Decal> spares_;  // inactive, under the spare root
     std::set<std::string, std::less<>> missing_;  // template and clip names already warned about
     std::vector<engine::Ref<engine::GameObject>> voices_;
     size_t nextVoice_ = 0;
     engine::Ref<engine::GameObject> voiceRoot_;
+    engine::Ref<engine::GameObject> spareRoot_;
 };
 
 }  // namespace framework

@@ -6,7 +6,9 @@
 namespace framework {
 
 Timers::Timers() {
-    entries_.reserve(128);
+    // Room for the timers of a busy battle (sounds, delayed returns to the pool).
+    entries_.reserve(256);
+    free_.reserve(256);
     entries_.emplace_back();  // index 0 is the null handle
     hook_ = engine::World::Current().AddHook(engine::FramePhase::AfterUpdate, [this] { Tick(); });
 }

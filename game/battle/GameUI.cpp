@@ -17,6 +17,7 @@
 #include "framework/player/TouchLook.h"
 #include "framework/weapons/WeaponHandler.h"
 #include "framework/weapons/WeaponShooter.h"
+#include "game/combat/CombatSetup.h"
 #include "game/combat/PlayerInventory.h"
 #include "game/common/QX_Utility.h"
 #include "game/frontend/SoundManager.h"
@@ -41,6 +42,12 @@ constexpr int kM134BulletsPerUnit = 4;
 constexpr int kBandTop[] = {12, 24, 36, 48, 60};
 constexpr int kDust2Quota[] = {5, 6, 7, 8, 9, 10};
 constexpr int kSmallMapQuota[] = {3, 4, 4, 5, 6, 7};
+// The achievements a fight reports, as the strings the services take (made once, not per kill).
+const std::string kAchievement_first_blood = OrloSDK::GPGSIds::achievement_first_blood;
+const std::string kAchievement_im_not_a_newbie = OrloSDK::GPGSIds::achievement_im_not_a_newbie;
+const std::string kAchievement_pro_killer = OrloSDK::GPGSIds::achievement_pro_killer;
+const std::string kAchievement_first_headshot = OrloSDK::GPGSIds::achievement_first_headshot;
+const std::string kAchievement_king_of_headshot = OrloSDK::GPGSIds::achievement_king_of_headshot;
 }  // namespace
 
 // ---- Pure rules -------------------------------------------------------------------------
@@ -144,6 +151,10 @@ void GameUI::Start() {
     _currentLevelCount = GameData::CurrentSelectLevelCount;
     SetText(levelCount, std::to_string(_currentLevelCount));
     LoadLevel();
+    // Everything a hit shows is read and made now, not at the first shot; the game services
+    // the kills report to are looked up now, not at the first kill.
+    CombatSetup::PrepareBattle();
+    OrloSDK::GameServices::Get();
     _rewardsPerSecond = RewardsPerSecond(_currentLevelCount);
 
     _leftTimeCount = _maxTimeCount;
@@ -278,9 +289,9 @@ void GameUI::OnEnemyDie() {
         SetText(enemyCount, std::to_string(_currentEnemyCount));
     }
     GameData::Save(keys::KillRanking, GameData::KillRanking + 1);
-    ReportAchievement(OrloSDK::GPGSIds::achievement_first_blood, 100.0);
-    ReportAchievement(OrloSDK::GPGSIds::achievement_im_not_a_newbie, 1.0);
-    ReportAchievement(OrloSDK::GPGSIds::achievement_pro_killer, 1.0);
+    ReportAchievement(kAchievement_first_blood, 100.0);
+    ReportAchievement(kAchievement_im_not_a_newbie, 1.0);
+    ReportAchievement(kAchievement_pro_killer, 1.0);
 }
 
 void GameUI::RaiseProgress() {
@@ -299,11 +310,11 @@ void GameUI::OnHeadShot() {
         banner->SetActive(true);
     }
     GameData::Save(keys::HeadshotRanking, GameData::HeadshotRanking + 1);
-    ReportAchievement(OrloSDK::GPGSIds::achievement_first_headshot, 100.0);
-    ReportAchievement(OrloSDK::GPGSIds::achievement_king_of_headshot, 1.0);
+    ReportAchievement(kAchievement_first_headshot, 100.0);
+    ReportAchievement(kAchievement_king_of_headshot, 1.0);
 }
 
-void GameUI::ReportAchievement(const char* id, double progress) {
+void GameUI::ReportAchievement(const std::string& id, double progress) {
     OrloSDK::GameServices::Get().ReportProgress(id, progress, [](bool) {});
 }
 

@@ -344,7 +344,7 @@ private:
     engine::Sequence LowHealthBeat();
     void ResolvePlayer();
     void Listen(bool on);
-    void ReportAchievement(const char* id, double progress);
+    void ReportAchievement(const std::string& id, double progress);
     void PlayButtonSound(const engine::AudioClipPtr& clip) const;
     void PlayWarning(const engine::AudioClipPtr& clip) const;
     OrloSDK::Ads* ads() const;

@@ -31,6 +31,8 @@ namespace game {
 namespace {
 constexpr std::string_view kCrouchFace = "CrouchTex";
 constexpr std::string_view kStandFace = "StandTex";
+// The scope's sequence names, interned when the game loads rather than at the first zoom.
+[[maybe_unused]] const engine::NameId kSequenceNames[] = {engine::InternName("Zoom"), engine::InternName("ZoomFire")};
 }  // namespace
 
 // ---- Wiring -----------------------------------------------------------------------------

@@ -32,6 +32,11 @@ namespace {
 void FreeCursor() { engine::Input::SetCursorLocked(false); }
 
 const std::string& ActiveSceneName() { return engine::World::Current().scenes().activeScene().name(); }
+
+// The end panels' sequence names, interned when the game loads rather than at a battle's end.
+[[maybe_unused]] const engine::NameId kSequenceNames[] = {
+    engine::InternName("ShowContinueUi"), engine::InternName("LowHealthBeat"), engine::InternName("ShowGameOverUi"),
+    engine::InternName("ShowPassLevelUi"), engine::InternName("ShowTips")};
 }  // namespace
 
 // ---- Death and revival ------------------------------------------------------------------

@@ -8,6 +8,11 @@ namespace game {
 
 ORLO_REGISTER_COMPONENT(UiAutoHide)
 
+namespace {
+// Interned when the game loads rather than at the first banner of a battle.
+[[maybe_unused]] const engine::NameId kHideLater = engine::InternName("HideLater");
+}  // namespace
+
 void UiAutoHide::OnEnable() {
     if (popSeconds > 0.0f && engine::TweenManager::Current()) {
         engine::KillTweens(gameObject());

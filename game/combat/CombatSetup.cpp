@@ -17,6 +17,8 @@ void CombatSetup::Install() {
     framework::SurfaceEffects::SetCreationHook(&PooledCreate);
 }
 
+void CombatSetup::PrepareBattle() { framework::SurfaceEffects::Get().Preload(); }
+
 void CombatSetup::Uninstall() {
     framework::WeaponShooter::SetProjectileFactory({});
     framework::SurfaceEffects::SetCreationHook({});

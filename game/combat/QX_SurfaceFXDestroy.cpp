@@ -11,7 +11,7 @@ ORLO_REGISTER_COMPONENT(QX_SurfaceFXDestroy)
 void QX_SurfaceFXDestroy::OnEnable() { StartSequence("RemoveLater", RemoveLater()); }
 
 engine::Sequence QX_SurfaceFXDestroy::RemoveLater() {
-    co_await engine::Wait(kLifeTime);
+    co_await engine::Wait(lifeTime);
     QX_Utility::Destroy(&gameObject());
 }
 

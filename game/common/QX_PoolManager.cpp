@@ -1,8 +1,11 @@
 #include "game/common/QX_PoolManager.h"
 
 #include "engine/core/ComponentType.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "framework/timers/Timers.h"
+
+#include <algorithm>
 
 namespace game {
 
@@ -10,7 +13,10 @@ ORLO_REGISTER_COMPONENT(QX_PoolManager)
 
 void QX_PoolManager::Awake() {
     if (m_Instance && m_Instance.Get() != this) {
-        engine::Destroy(&gameObject());  // the first pool wins and keeps its instances
+        // The first pool wins and keeps its instances; this scene's list still says what the
+        // scene wants ready.
+        m_Instance->Preload(PreloadPrefabs);
+        engine::Destroy(&gameObject());
         return;
     }
     m_Instance = this;
@@ -20,10 +26,29 @@ void QX_PoolManager::Awake() {
 
 void QX_PoolManager::Start() {
     if (m_Instance.Get() != this) return;
-    for (const QX_PreloadPrefab& entry : PreloadPrefabs) {
-        if (entry.Prefab && entry.Amount > 0)
-            AddToPool(entry.Prefab.Get(), engine::vec3::zero, engine::QuatIdentity(), entry.Amount);
+    Preload(PreloadPrefabs);
+}
+
+void QX_PoolManager::Preload(const std::vector<QX_PreloadPrefab>& entries) {
+    // Every instance is made before any is put away: while they are all active at once, the
+    // engine's own lists (sequence frames, drawables, sound voices) grow to what a busy battle
+    // needs, here rather than at its busiest moment.
+    std::vector<std::pair<engine::GameObject*, engine::GameObject*>> made;  // instance, template
+    for (const QX_PreloadPrefab& entry : entries) {
+        engine::GameObject* prefab = entry.Prefab.Get();
+        if (!prefab || entry.Amount <= 0) continue;
+        int idle = 0;
+        if (auto it = m_AvailableObjects.find(prefab->name()); it != m_AvailableObjects.end()) {
+            std::erase_if(it->second, [](const engine::Ref<engine::GameObject>& r) { return !r; });
+            idle = static_cast<int>(it->second.size());
+        }
+        MakeRoom(*prefab, entry.Amount - idle);
+        for (int i = idle; i < entry.Amount; ++i) {
+            if (engine::GameObject* go = engine::Instantiate(*prefab, engine::vec3::zero, engine::QuatIdentity()))
+                made.emplace_back(go, prefab);
+        }
     }
+    for (const auto& [go, prefab] : made) PutAway(*go, *prefab);
 }
 
 size_t QX_PoolManager::AvailableCount(const std::string& name) const {
@@ -31,17 +56,28 @@ size_t QX_PoolManager::AvailableCount(const std::string& name) const {
     return it == m_AvailableObjects.end() ? 0 : it->second.size();
 }
 
+void QX_PoolManager::MakeRoom(const engine::GameObject& prefab, int amount) {
+    if (amount <= 0) return;
+    size_t& made = m_MadeCounts[prefab.name()];
+    made += static_cast<size_t>(amount);
+    m_AvailableObjects[prefab.name()].reserve(made);
+}
+
+void QX_PoolManager::PutAway(engine::GameObject& go, const engine::GameObject& prefab) {
+    go.SetActive(false);
+    go.SetName(prefab.name());
+    go.transform().SetParent(m_Transform, true);
+    m_AvailableObjects[prefab.name()].emplace_back(&go);
+}
+
 void QX_PoolManager::AddToPool(engine::GameObject* prefab, const engine::Vec3& position,
                                const engine::Quat& rotation, int amount) {
     if (!prefab) return;
-    auto& list = m_AvailableObjects[prefab->name()];
+    m_AvailableObjects.try_emplace(prefab->name());
+    MakeRoom(*prefab, amount);
     for (int i = 0; i < amount; ++i) {
         engine::GameObject* go = engine::Instantiate(*prefab, position, rotation);
-        if (!go) continue;
-        go->SetActive(false);
-        go->SetName(prefab->name());
-        go->transform().SetParent(m_Transform, true);
-        list.emplace_back(go);
+        if (go) PutAway(*go, *prefab);
     }
 }
 
@@ -72,6 +108,8 @@ engine::GameObject* QX_PoolManager::SpawnInternal(engine::GameObject* prefab, co
             }
         }
         AddToPool(prefab, position, rotation, 1);
+        engine::log::Info("pool: no idle '{}' left; made one more ({} in all)", prefab->name(),
+                          m_MadeCounts[prefab->name()]);
     }
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // The game's object pool, keyed by template name. QX_Utility::Instantiate and Destroy go
-// through it while it exists and is enabled. It can preload instances when the first scene
-// starts; a spawn that finds no pooled instance adds one to the pool and spawns that.
+// through it while it exists and is enabled. It preloads instances when the first scene
+// starts; a later scene's pool hands its preload list over before it removes itself, and the
+// live pool tops each entry up to its amount of idle instances (those out in the last scene went
+// with it). A spawn that finds no pooled instance adds one to the pool, says so in the log, and
+// spawns that.
 
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
@@ -18,7 +21,7 @@ class QX_PoolManager final : public engine::Component {
 public:
     struct QX_PreloadPrefab {
         engine::TemplateRef Prefab;
-        int Amount = 5;  ///< Instances made at start. [Limit: >= 0]
+        int Amount = 5;  ///< Idle instances ready when the scene starts. [Limit: >= 0]
         static constexpr auto Fields = engine::FieldList{
             engine::Field{"Prefab", &QX_PreloadPrefab::Prefab},
             engine::Field{"Amount", &QX_PreloadPrefab::Amount},
@@ -46,6 +49,8 @@ public:
     /// Creates `amount` inactive instances of the template in the pool.
     void AddToPool(engine::GameObject* prefab, const engine::Vec3& position, const engine::Quat& rotation,
                    int amount);
+    /// Tops each entry's template up to its amount of idle instances.
+    void Preload(const std::vector<QX_PreloadPrefab>& entries);
     engine::GameObject* SpawnInternal(engine::GameObject* prefab, const engine::Vec3& position,
                                       const engine::Quat& rotation, engine::Transform* parentTransform);
     void DespawnInternal(engine::GameObject* obj);
@@ -57,8 +62,16 @@ public:
     void Start() override;
 
 private:
+    // Gives the template's list room for `amount` more instances.
+    void MakeRoom(const engine::GameObject& prefab, int amount);
+    // Deactivates a new instance, names it after its template and lists it.
+    void PutAway(engine::GameObject& go, const engine::GameObject& prefab);
+
     engine::Transform* m_Transform = nullptr;
     std::unordered_map<std::string, std::vector<engine::Ref<engine::GameObject>>> m_AvailableObjects;
+    // Instances made per template name: each list has room for all of them, so that returns
+    // never grow a list in the middle of a battle.
+    std::unordered_map<std::string, size_t> m_MadeCounts;
     static inline engine::Ref<QX_PoolManager> m_Instance;
 };
 

@@ -92,6 +92,16 @@ void Enemy::Awake() {
     SaveRestPose();
 }
 
+void Enemy::Start() {
+    // At its death the soldier drops its gun under its own root. The root's list of children
+    // gets room for it now, once in the soldier's life, rather than in the middle of a fight.
+    engine::GameObject* gun = GunObj.Get();
+    engine::Transform* holder = gun ? gun->transform().parent() : nullptr;
+    if (!holder || holder == myTransform) return;
+    gun->transform().SetParent(myTransform, false);
+    gun->transform().SetParent(holder, false);
+}
+
 engine::GameObject* Enemy::myPlayer() {
     if (!m_Player) m_Player = engine::GameObject::FindWithTag("Player");
     return m_Player.Get();

@@ -28,6 +28,9 @@ constexpr const char* kFindPlayer = "FindPlayer";
 constexpr const char* kDoActions = "DoActions";
 constexpr const char* kDropGun = "DropGun";
 constexpr const char* kSettleRagdoll = "SettleRagdoll";
+// Interned when the game loads rather than at the first death of a battle.
+[[maybe_unused]] const engine::NameId kSequenceNames[] = {engine::InternName(kDropGun),
+                                                          engine::InternName(kSettleRagdoll)};
 /// A body hit removes its amount give or take this many points.
 constexpr int kDamageSpread = 5;
 

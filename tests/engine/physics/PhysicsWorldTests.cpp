@@ -156,6 +156,44 @@ TEST_F(PhysicsWorldTest, LayersThatDoNotCollidePassThroughEachOther) {
     EXPECT_NEAR(second.transform().position().y, 0.5f, 0.05f);
 }
 
+TEST_F(PhysicsWorldTest, ABodyThatChangesLayerIsPairedByItsNewLayer) {
+    // The body keeps its Bullet entry; what it touches is chosen again by the new layer.
+    constexpr int kRagdoll = 10;
+    Floor(8);
+    engine::Layers::SetCollision(8, kRagdoll, false);
+    GameObject& crate = Crate(Vec3(0, 1, 0));
+    world.StepFrames(60);
+    ASSERT_NEAR(crate.transform().position().y, 0.5f, 0.05f);
+    crate.SetLayer(kRagdoll);
+    world.StepFrames(60);
+    EXPECT_LT(crate.transform().position().y, -1.0f);
+}
+
+TEST_F(PhysicsWorldTest, BodiesOfSeveralCollidersLandOneAfterAnother) {
+    // Each pair of a compound body with the floor has an algorithm of its own, handed on to the
+    // next pair when one ends: the second body, of three parts, still lands on its own parts.
+    Floor();
+    const auto dumbbell = [](const char* name, float x, int parts) -> GameObject& {
+        GameObject& root = GameObject::Create(name);
+        root.transform().SetPosition(Vec3(x, 3, 0));
+        root.AddComponent<Rigidbody>();
+        for (int i = 0; i < parts; ++i) {
+            GameObject& end = Sphere("End", Vec3(x + 1.0f * float(i), 3, 0), 0.5f);
+            end.transform().SetParent(&root.transform());
+            end.SetActive(false);
+            end.SetActive(true);
+        }
+        return root;
+    };
+    GameObject& first = dumbbell("First", 0.0f, 2);
+    world.StepFrames(200);
+    ASSERT_NEAR(first.transform().position().y, 0.5f, 0.05f);
+    engine::Destroy(&first);
+    GameObject& second = dumbbell("Second", 4.0f, 3);
+    world.StepFrames(200);
+    for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(second.transform().GetChild(i)->position().y, 0.5f, 0.05f) << i;
+}
+
 TEST_F(PhysicsWorldTest, NothingMovesWhileTheTimeScaleIsZero) {
     GameObject& crate = Crate(Vec3(0, 5, 0));
     engine::Time::SetTimeScale(0.0f);

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "framework/effects/SurfaceEffects.h"
@@ -44,20 +45,8 @@ TEST(SurfaceTableTest, TheGamesTableGivesEveryBulletHitOnEverySurfaceASound) {
     EXPECT_EQ(t.SurfaceOfLayer(engine::Layers::NameToLayer("Enemy")), Surface::Flesh);
     EXPECT_EQ(t.SurfaceOfLayer(engine::Layers::NameToLayer("MapMod")), Surface::Stone);
 
-    // Every effect and decal it names is a template that loads cleanly.
-    engine::World world;
-    engine::Content::SetRoot(testsupport::ContentDir());
-    for (int e = 0; e < kImpactEventCount; ++e) {
-        for (int s = 0; s < kSurfaceCount; ++s) {
-            for (const std::string& name : {t.Find(ImpactEvent(e), Surface(s)).effect, t.Find(ImpactEvent(e), Surface(s)).decal}) {
-                if (name.empty()) continue;
-                SCOPED_TRACE(name);
-                EXPECT_NE(engine::Templates::Get(name), nullptr);
-            }
-        }
-    }
-    EXPECT_EQ(engine::Content::WarningCount(), before);
-    engine::Content::SetRoot("content");
+    // That every effect and decal it names loads cleanly is the game's own test: its effects carry
+    // game components.
     engine::Layers::Reset();
 }
 
@@ -195,6 +184,60 @@ TEST_F(SurfaceEffectsTest, DecalsAreLimitedAndTheOldestIsReused) {
     engine::Destroy(&b.gameObject());
     world.StepFrames(1);
     EXPECT_EQ(SurfaceEffects::Get().decalCount(), 1);
+}
+
+/// The objects of the active scenes named `name`.
+int CountNamed(const char* name) {
+    int n = 0;
+    std::vector<engine::Scene*> scenes;
+    engine::World::Current().scenes().GetLoadedScenes(scenes);
+    for (engine::Scene* scene : scenes) {
+        for (const auto& go : scene->objects()) n += go->name() == name ? 1 : 0;
+    }
+    return n;
+}
+
+TEST_F(SurfaceEffectsTest, PreloadMakesAFullSetOfDecalsOfEachKindAndHitsOnlyUseThem) {
+    SurfaceEffects& fx = SurfaceEffects::Get();
+    fx.Preload();
+    EXPECT_EQ(fx.spareDecalCount(), 6);  // three of each kind the table names
+    EXPECT_EQ(fx.decalCount(), 0);
+    EXPECT_EQ(CountNamed("Hole(Clone)"), 3);
+    auto& wall = Wall("Wall");
+    for (int i = 0; i < 5; ++i)
+        SurfaceEffects::SpawnImpact(Vec3(float(i), 0, 0), Vec3(0, 1, 0), &wall, ImpactEvent::Bullet);
+    SurfaceEffects::SpawnImpact(Vec3(0), Vec3(0, 1, 0), &wall, ImpactEvent::Rocket);
+    world.StepFrames(1);
+    EXPECT_EQ(fx.decalCount(), 3);
+    EXPECT_EQ(fx.spareDecalCount(), 3);
+    EXPECT_EQ(CountNamed("Hole(Clone)"), 3) << "no copy made after the preload";
+    EXPECT_EQ(CountNamed("Scorch(Clone)"), 3);
+    EXPECT_EQ(wall.transform().childCount(), 3u);
+    // A second preload only tops up.
+    fx.Preload();
+    EXPECT_EQ(CountNamed("Hole(Clone)"), 3);
+}
+
+TEST_F(SurfaceEffectsTest, ADecalOnStaticGeometrySitsInItsSceneAndIsPutAwayWhenTheGeometryGoes) {
+    SurfaceEffects& fx = SurfaceEffects::Get();
+    fx.Preload();
+    auto& wall = Wall("Wall");
+    wall.gameObject().SetStatic(true);
+    SurfaceEffects::SpawnImpact(Vec3(0, 1, 4.5f), Vec3(0, 0, -1), &wall, ImpactEvent::Bullet);
+    ASSERT_EQ(fx.decalCount(), 1);
+    EXPECT_EQ(wall.transform().childCount(), 0u);
+    engine::GameObject* hole = nullptr;
+    for (const auto& go : wall.gameObject().scene()->objects()) {
+        if (go->name() == "Hole(Clone)" && go->activeSelf()) hole = go.get();
+    }
+    ASSERT_NE(hole, nullptr) << "placed in the wall's scene";
+    EXPECT_EQ(hole->layer(), 29);
+    EXPECT_NEAR(hole->transform().position().z, 4.49f, 1e-4f);
+    engine::Destroy(&wall.gameObject());
+    world.StepFrames(1);
+    EXPECT_EQ(fx.decalCount(), 0);
+    EXPECT_EQ(fx.spareDecalCount(), 6);
+    EXPECT_FALSE(hole->activeSelf());
 }
 
 TEST_F(SurfaceEffectsTest, AMissingTemplateIsWarnedAboutOnce) {

@@ -4,10 +4,12 @@
 
 #include "engine/content/Content.h"
 #include "engine/content/Templates.h"
+#include "engine/core/Scene.h"
 #include "framework/inventory/Inventory.h"
 #include "framework/weapons/Weapon.h"
 #include "framework/weapons/WeaponShooter.h"
 #include "game/common/QX_Utility.h"
+#include "support/ContentDir.h"
 #include "support/TempDir.h"
 
 #include "CombatFixture.h"
@@ -84,6 +86,33 @@ TEST_F(CombatSetupTest, ImpactEffectsComeFromThePool) {
     EXPECT_EQ(spark->transform().position(), Vec3(0, 0, 1));
     game::QX_Utility::Destroy(spark);
     EXPECT_EQ(pool.AvailableCount("Spark"), 1u);
+    engine::Templates::Clear();
+    engine::Content::SetRoot("content");
+}
+
+TEST_F(CombatSetupTest, PreparingABattleReadsEveryImpactTemplateSoThatNoHitReadsOne) {
+    // The game's own table and templates.
+    engine::Content::SetRoot(testsupport::ContentDir());
+    Pool();
+    framework::SurfaceEffects& fx = framework::SurfaceEffects::Get();
+    fx.LoadTable(testsupport::ContentDir() / "config/surfaces.json");
+    const int warnings = engine::Content::WarningCount();
+    game::CombatSetup::PrepareBattle();
+    EXPECT_EQ(engine::Content::WarningCount(), warnings) << "every template the table names loads cleanly";
+    EXPECT_EQ(fx.spareDecalCount(), 2 * fx.table().maxDecals);  // bullet holes and scorch marks
+
+    const engine::Scene& templates = world.scenes().templateScene();
+    const size_t read = templates.objectCount();
+    GameObject& wall = MapWall(5.0f);
+    auto* collider = wall.GetComponent<engine::BoxCollider>();
+    for (int e = 0; e < framework::kImpactEventCount; ++e) {
+        for (int s = 0; s < framework::kSurfaceCount; ++s) {
+            framework::SurfaceEffects::SpawnImpact(Vec3(0, 1, 4.5f), Vec3(0, 0, -1), collider,
+                                                   framework::ImpactEvent(e), true, framework::Surface(s));
+        }
+    }
+    EXPECT_EQ(templates.objectCount(), read) << "a hit read a template";
+    EXPECT_EQ(engine::Content::WarningCount(), warnings);
     engine::Templates::Clear();
     engine::Content::SetRoot("content");
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentType.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/common/QX_PoolManager.h"
 #include "game/common/QX_Utility.h"
@@ -127,6 +128,35 @@ TEST_F(PoolTest, SecondPoolDestroysItselfAndTheFirstKeepsItsInstances) {
     EXPECT_FALSE(secondRef);
     EXPECT_EQ(game::QX_PoolManager::Instance(), &first);
     EXPECT_EQ(first.AvailableCount("Bullet"), 3u);
+}
+
+TEST_F(PoolTest, ALaterScenesPreloadListTopsUpTheLivePoolAndAMissIsLogged) {
+    GameObject& bullet = MakeTemplate("Bullet");
+    auto& first = MakePool(&bullet, 3);
+    // Two go out into the scene and go with it; one stays waiting in the pool.
+    for (int i = 0; i < 2; ++i)
+        engine::Destroy(game::QX_PoolManager::Spawn(&bullet, {0, 0, 0}, engine::QuatIdentity(), nullptr));
+    world.Step(1.0f / 60);
+    ASSERT_EQ(first.AvailableCount("Bullet"), 1u);
+
+    auto& second = GameObject::Create("Pool2");
+    engine::Ref<GameObject> secondRef(&second);
+    second.SetActive(false);
+    auto& later = second.AddComponent<game::QX_PoolManager>();
+    game::QX_PoolManager::QX_PreloadPrefab entry;
+    entry.Prefab.name = "Bullet";
+    entry.Prefab.root = &bullet;
+    entry.Amount = 3;
+    later.PreloadPrefabs.push_back(entry);
+    second.SetActive(true);
+    world.Step(1.0f / 60);
+    EXPECT_FALSE(secondRef);
+    EXPECT_EQ(game::QX_PoolManager::Instance(), &first);
+    EXPECT_EQ(first.AvailableCount("Bullet"), 3u);
+
+    engine::log::Capture log;
+    for (int i = 0; i < 4; ++i) game::QX_PoolManager::Spawn(&bullet, {0, 0, 0}, engine::QuatIdentity(), nullptr);
+    EXPECT_EQ(log.Count("no idle 'Bullet' left"), 1);
 }
 
 TEST_F(PoolTest, SdkPoolMissMakesAFreeInstanceAndRegistersItsName) {

@@ -1,5 +1,6 @@
-// The game's one-shot sound player: one object per sound, flat or positioned, started after its
-// delay and removed when its clip has played; one player per process.
+// The game's one-shot sound player: an object per sound while it plays, flat or positioned,
+// started after its delay and put away when its clip has played (reused by later sounds); one
+// player per process.
 
 #include "game/frontend/SoundManager.h"
 
@@ -46,13 +47,20 @@ protected:
         return std::make_shared<engine::AudioClip>("beep", 1, 8000,
                                                    std::vector<float>(static_cast<size_t>(8000 * seconds), 0.0f));
     }
+    /// The player's sound objects named `name` that are out (active), playing or waiting to.
     static std::vector<engine::AudioSource*> Sounds(const SoundManager& player, const char* name) {
         std::vector<engine::AudioSource*> out;
         for (engine::Transform* child : player.transform().children()) {
-            if (child->gameObject().name() == name && !child->gameObject().IsDestroying())
-                out.push_back(child->gameObject().GetComponent<engine::AudioSource>());
+            const GameObject& go = child->gameObject();
+            if (go.name() == name && go.activeSelf() && !go.IsDestroying())
+                out.push_back(go.GetComponent<engine::AudioSource>());
         }
         return out;
+    }
+    static size_t OutCount(const SoundManager& player) {
+        size_t n = 0;
+        for (engine::Transform* child : player.transform().children()) n += child->gameObject().activeSelf() ? 1 : 0;
+        return n;
     }
     void Run(double seconds) {
         for (int i = 0; i < int(seconds * 60 + 0.5); ++i) world.Step(1.0f / 60);
@@ -76,10 +84,10 @@ TEST_F(SoundManagerTest, TwoCallsInOneFramePlayTwoOverlappingSounds) {
         EXPECT_FLOAT_EQ(s->spatialBlend, 0.0f);
     }
     Run(0.6);
-    EXPECT_TRUE(Sounds(player, "2DSound").empty()) << "each object goes when its clip has played";
+    EXPECT_TRUE(Sounds(player, "2DSound").empty()) << "each object is put away when its clip has played";
 }
 
-TEST_F(SoundManagerTest, ADelayedSoundStartsLateAndIsRemovedItsLengthAfterThat) {
+TEST_F(SoundManagerTest, ADelayedSoundStartsLateAndIsPutAwayItsLengthAfterThat) {
     SoundManager& player = Player();
     player.Play2DSound(Clip(0.5f), 1.0f, 1.0f);
     ASSERT_EQ(Sounds(player, "2DSound").size(), 1u);
@@ -106,15 +114,37 @@ TEST_F(SoundManagerTest, APositionedSoundPlaysAtItsPointBetweenTenAndFiftyUnits)
     EXPECT_FLOAT_EQ(sounds[0]->maxDistance, 50.0f);
 }
 
-TEST_F(SoundManagerTest, NoClipRemovesTheObjectAtOnceAndMutedEffectsMakeNone) {
+TEST_F(SoundManagerTest, NoClipPutsTheObjectAwayAtOnceAndMutedEffectsTakeNone) {
     SoundManager& player = Player();
     player.Play2DSound(nullptr, 1.0f, 0.0f);
-    world.Step(1.0f / 60);
     EXPECT_TRUE(Sounds(player, "2DSound").empty());
     SoundManager::isMuteFXSound_b = true;
     player.Play2DSound(Clip(1.0f), 1.0f, 0.0f);
     player.Play3DSound(engine::Vec3(0.0f), Clip(1.0f), 1.0f, 0.0f);
-    EXPECT_EQ(player.transform().children().size(), 0u);
+    EXPECT_EQ(OutCount(player), 0u);
+}
+
+TEST_F(SoundManagerTest, AFinishedSoundsObjectIsReusedWithNothingLeftOfItsLastSound) {
+    SoundManager& player = Player();
+    player.transform().SetPosition(engine::Vec3(1, 2, 3));
+    const size_t made = player.transform().childCount();
+    EXPECT_EQ(made, static_cast<size_t>(SoundManager::kReadyEmitters)) << "ready before the first sound";
+    for (int i = 0; i < SoundManager::kReadyEmitters; ++i)
+        player.Play3DSound(engine::Vec3(30, 0, float(i)), Clip(0.2f), 0.4f, 0.0f);
+    Run(0.3);
+    ASSERT_TRUE(Sounds(player, "3DSound").empty());
+    for (int i = 0; i < SoundManager::kReadyEmitters; ++i) player.Play2DSound(Clip(0.2f), 0.7f, 0.0f);
+    const auto sounds = Sounds(player, "2DSound");
+    ASSERT_EQ(sounds.size(), static_cast<size_t>(SoundManager::kReadyEmitters));
+    for (const engine::AudioSource* s : sounds) {
+        EXPECT_TRUE(s->isPlaying());
+        EXPECT_FLOAT_EQ(s->spatialBlend, 0.0f);
+        EXPECT_EQ(s->transform().position(), engine::Vec3(1, 2, 3));
+    }
+    EXPECT_EQ(player.transform().childCount(), made) << "the finished ones were reused";
+    // With every object busy, one more sound still plays, on an object of its own.
+    player.Play2DSound(Clip(0.2f), 0.7f, 0.0f);
+    EXPECT_EQ(Sounds(player, "2DSound").size(), made + 1);
 }
 
 TEST_F(SoundManagerTest, TheButtonSoundPlaysAtTheSharedVolume) {
