@@ -276,6 +276,12 @@ void Run::FinishLevel(Widget next) {
     r.coins = r.balance - balanceAtStart_;
     r.frames = static_cast<int64_t>(endFrame_ - startFrame_);
     reports_.push_back(r);
+    if (bot_) {
+        const BattleBot::Stats& st = bot_->stats();
+        engine::log::Info("autoplay: the bot turned to {} soldiers, held fire {} frames, reloaded {} times, "
+                          "changed weapon {} times, went for cover {} times",
+                          st.targetsAcquired, st.shotsHeld, st.reloads, st.weaponSwitches, st.coverTrips);
+    }
     options_.output(r.ToJson());
     if (static_cast<int>(reports_.size()) >= options_.levels) {
         phase_ = Phase::Done;

@@ -347,7 +347,9 @@ void BattleBot::Step(float dt) {
             } else if (const int n = senses_.Nearest(); n >= 0) {
                 look = senses_.soldiers()[static_cast<size_t>(n)].chest;  // where one will come from
             }
-            if (time >= modeUntil_) mode_ = Mode::Hunt;
+            // A cover that does not hide it from the soldier shooting it is given up at once.
+            if (time >= modeUntil_ || (target_ >= 0 && lastHurt_ > modeUntil_ - skill_.coverHoldTime))
+                mode_ = target_ >= 0 ? Mode::Fight : Mode::Hunt;
             break;
         case Mode::Idle: break;
     }
