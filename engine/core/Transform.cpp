@@ -4,6 +4,7 @@
 #include "engine/core/ComponentType.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/World.h"
 
 #include <algorithm>
 
@@ -95,6 +96,7 @@ size_t Transform::GetSiblingIndex() const {
 void Transform::SetSiblingIndex(size_t index) {
     if (!parent_) return;
     auto& c = parent_->children_;
+    if (World::HasCurrent()) World::Current().NoteHierarchyChange();
     c.erase(std::find(c.begin(), c.end(), this));
     c.insert(c.begin() + static_cast<std::ptrdiff_t>(std::min(index, c.size())), this);
 }
@@ -127,6 +129,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const Quat worldRot = rotation();
     const Vec3 worldScale = lossyScale();
 
+    if (World::HasCurrent()) World::Current().NoteHierarchyChange();
     if (parent_) std::erase(parent_->children_, this);
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);

@@ -54,6 +54,7 @@ void World::RegisterComponent(Component& c) {
     }
     c.registered_ = true;
     ++componentCount_;
+    NoteHierarchyChange();
 }
 
 void World::UnregisterComponent(Component& c) {
@@ -215,6 +216,7 @@ void World::DestroyComponentNow(Component& c) {
     sequences_.CancelInvoke(c, NameId{});
     if (c.awoken_) c.OnDestroy();
     c.destroyed_ = true;
+    NoteHierarchyChange();
     UnregisterComponent(c);
     GameObject& go = c.gameObject();
     std::erase_if(go.components_, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
@@ -222,6 +224,7 @@ void World::DestroyComponentNow(Component& c) {
 
 void World::DestroyNow(GameObject& go) {
     go.destroying_ = true;
+    NoteHierarchyChange();
     // Children first, so that each OnDestroy still sees its parent.
     while (!go.transform_->children_.empty()) DestroyNow(go.transform_->children_.back()->gameObject());
 
