@@ -34,7 +34,7 @@ Vec3 Transform::position() const {
 }
 
 void Transform::SetPosition(const Vec3& p) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    Assign(localPosition_, parent_ ? parent_->InverseTransformPoint(p) : p);
 }
 
 Quat Transform::rotation() const {
@@ -43,7 +43,7 @@ Quat Transform::rotation() const {
 
 void Transform::SetRotation(const Quat& q) {
     const Quat n = glm::normalize(q);
-    localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * n) : n;
+    Assign(localRotation_, parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * n) : n);
 }
 
 Vec3 Transform::lossyScale() const {
@@ -132,6 +132,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (World::HasCurrent()) World::Current().NoteHierarchyChange();
     if (parent_) std::erase(parent_->children_, this);
     parent_ = newParent;
+    Touch();
     if (parent_) parent_->children_.push_back(this);
 
     GameObject& go = gameObject();
@@ -141,7 +142,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
-        localScale_ = parent_ ? SafeDivide(worldScale, parent_->lossyScale()) : worldScale;
+        Assign(localScale_, parent_ ? SafeDivide(worldScale, parent_->lossyScale()) : worldScale);
     }
     go.RefreshActive();
 }
