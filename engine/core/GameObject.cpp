@@ -42,7 +42,7 @@ void GameObject::RefreshActive() {
                         (!p || p->gameObject().activeInHierarchy_);
     if (should == activeInHierarchy_) return;
     activeInHierarchy_ = should;
-    World::Current().NoteHierarchyChange();
+    transform_->NoteTreeChange();
     // Callbacks may reshape the hierarchy; children are walked by index and re-checked.
     if (should) {
         Activate();

@@ -4,7 +4,6 @@
 #include "engine/core/ComponentType.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "engine/core/World.h"
 
 #include <algorithm>
 
@@ -74,6 +73,18 @@ Mat4 Transform::localToWorldMatrix() const {
     return parent_ ? parent_->localToWorldMatrix() * m : m;
 }
 
+uint64_t Transform::treeVersion() const {
+    const Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return t->treeStamp_;
+}
+
+void Transform::NoteTreeChange() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    t->treeStamp_ = ++lastTreeStamp_;
+}
+
 Transform& Transform::root() {
     Transform* t = this;
     while (t->parent_) t = t->parent_;
@@ -96,7 +107,7 @@ size_t Transform::GetSiblingIndex() const {
 void Transform::SetSiblingIndex(size_t index) {
     if (!parent_) return;
     auto& c = parent_->children_;
-    if (World::HasCurrent()) World::Current().NoteHierarchyChange();
+    NoteTreeChange();
     c.erase(std::find(c.begin(), c.end(), this));
     c.insert(c.begin() + static_cast<std::ptrdiff_t>(std::min(index, c.size())), this);
 }
@@ -129,10 +140,11 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const Quat worldRot = rotation();
     const Vec3 worldScale = lossyScale();
 
-    if (World::HasCurrent()) World::Current().NoteHierarchyChange();
+    NoteTreeChange();  // the tree it leaves
     if (parent_) std::erase(parent_->children_, this);
     parent_ = newParent;
     Touch();
+    NoteTreeChange();  // and the one it joins
     if (parent_) parent_->children_.push_back(this);
 
     GameObject& go = gameObject();

@@ -76,6 +76,13 @@ public:
     /// True when this is `ancestor` or below it.
     bool IsChildOf(const Transform& ancestor) const;
 
+    /// A number that changes whenever the tree this transform is in changes shape: an object
+    /// in it is added, removed, moved to another parent or place among its siblings, goes
+    /// active or inactive, or gains or loses a component. A lookup through the hierarchy
+    /// (GetComponentInChildren, GetComponentInParent) still holds while it stays the same.
+    /// Values are never reused, not even by another tree.
+    uint64_t treeVersion() const;
+
     /// A number that grows whenever the local position, rotation, scale or parent of this
     /// transform or of one of its ancestors changes: while it stays the same, so does the world
     /// pose. Stamps of all transforms come from one counter.
@@ -96,9 +103,13 @@ private:
         Touch();
     }
     void Touch() { stamp_ = ++lastStamp_; }
+    // Marks a change of shape of this transform's tree (kept on its root).
+    void NoteTreeChange();
 
     static inline uint64_t lastStamp_ = 0;
+    static inline uint64_t lastTreeStamp_ = 0;
     uint64_t stamp_ = 0;
+    uint64_t treeStamp_ = 0;  // read on a root
     Vec3 localPosition_{0.0f};
     Quat localRotation_ = QuatIdentity();
     Vec3 localScale_{1.0f};

@@ -54,7 +54,7 @@ void World::RegisterComponent(Component& c) {
     }
     c.registered_ = true;
     ++componentCount_;
-    NoteHierarchyChange();
+    c.gameObject().transform().NoteTreeChange();
 }
 
 void World::UnregisterComponent(Component& c) {
@@ -216,15 +216,15 @@ void World::DestroyComponentNow(Component& c) {
     sequences_.CancelInvoke(c, NameId{});
     if (c.awoken_) c.OnDestroy();
     c.destroyed_ = true;
-    NoteHierarchyChange();
     UnregisterComponent(c);
     GameObject& go = c.gameObject();
     std::erase_if(go.components_, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+    go.transform_->NoteTreeChange();
 }
 
 void World::DestroyNow(GameObject& go) {
     go.destroying_ = true;
-    NoteHierarchyChange();
+    go.transform_->NoteTreeChange();
     // Children first, so that each OnDestroy still sees its parent.
     while (!go.transform_->children_.empty()) DestroyNow(go.transform_->children_.back()->gameObject());
 
@@ -244,6 +244,7 @@ void World::DestroyNow(GameObject& go) {
     if (Transform* p = go.transform_->parent_) {
         std::erase(p->children_, go.transform_);
         go.transform_->parent_ = nullptr;
+        p->NoteTreeChange();
     }
     if (go.scene_) go.scene_->Release(go);  // the returned owner deletes the object here
 }

@@ -82,11 +82,6 @@ public:
     /// tell a fresh world from the one it was set in.
     uint64_t serial() const { return serial_; }
 
-    /// Grows whenever an object's place in the hierarchy, its active state or its set of
-    /// components changes: a lookup through the hierarchy (GetComponentInChildren, ...) made at
-    /// one value still holds while the value is the same.
-    uint64_t hierarchyVersion() const { return hierarchyVersion_; }
-
     /// Number of components in the world (transforms aside), whether their class takes part in
     /// the frame or not.
     size_t componentCount() const { return componentCount_; }
@@ -95,7 +90,6 @@ private:
     friend class GameObject;
     friend class Component;
     friend class Scene;
-    friend class Transform;
     friend void Destroy(GameObject*, float);
     friend void Destroy(Component*);
 
@@ -111,7 +105,6 @@ private:
     void FlushDestroys();
     void RunHooks(FramePhase phase);
     void CompactCallLists();
-    void NoteHierarchyChange() { ++hierarchyVersion_; }
 
     struct Hook {
         uint64_t id;
@@ -141,7 +134,6 @@ private:
     };
     CallList callLists_[kCallListCount];
     size_t componentCount_ = 0;
-    uint64_t hierarchyVersion_ = 1;
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;

@@ -3,7 +3,6 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/ComponentType.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/World.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,7 +26,7 @@ Quat Pitch(float degrees) { return AngleAxis(-degrees, vec3::right); }
 
 Animator* ProceduralPose::ResolvedAnimator() const {
     if (Animator* a = animator.Get()) return a;
-    const uint64_t version = World::Current().hierarchyVersion();
+    const uint64_t version = transform().treeVersion();
     if (version == foundAtVersion_) {
         // A handle that reads null now (its object was reissued by a pool) means search again.
         if (!foundSome_) return nullptr;

@@ -118,6 +118,11 @@ TEST_F(RenderPose, TheAnimatorReadFollowsChangesOfTheHierarchy) {
     EXPECT_EQ(pose.ResolvedAnimator(), &own);
     part.transform().SetParent(nullptr);
     EXPECT_EQ(pose.ResolvedAnimator(), animator_) << "moved away";
+    part.transform().SetParent(&look.transform());
+    EXPECT_EQ(pose.ResolvedAnimator(), &own) << "and back";
+    Destroy(&own);
+    world_.StepFrames(1);
+    EXPECT_EQ(pose.ResolvedAnimator(), animator_) << "removed";
 
     GameObject& other = GameObject::Create("Other");
     Animator& otherAnimator = other.AddComponent<Animator>();
@@ -126,6 +131,8 @@ TEST_F(RenderPose, TheAnimatorReadFollowsChangesOfTheHierarchy) {
     Destroy(&otherAnimator);
     world_.StepFrames(1);
     EXPECT_EQ(pose.ResolvedAnimator(), nullptr) << "destroyed";
+    other.transform().SetParent(&animator_->transform());
+    EXPECT_EQ(pose.ResolvedAnimator(), animator_) << "the body it is on went under an animated one";
 }
 
 }  // namespace
