@@ -179,8 +179,35 @@ void AudioMixer::MixVoice(Voice& v, float* out, int frames, bool& finished) {
     v.gainLeft = t.gainLeft, v.gainRight = t.gainRight;
 }
 
-void AudioMixer::Mix(float* out, int frames) {
-    if (frames <= 0) return;
+void AudioMixer::AdvanceVoice(Voice& v, int frames, bool& finished) {
+    // The same steps as MixVoice, a whole call at a time.
+    const size_t length = v.clip->frames();
+    const VoiceParams& t = v.target;
+    v.fresh = false;
+    v.gainLeft = t.gainLeft, v.gainRight = t.gainRight;
+    const double step = std::clamp(t.pitch, 0.0f, 3.0f) * double(v.clip->frequency()) / sampleRate_;
+    if (length == 0 || (!t.loop && v.position >= double(length))) {
+        finished = true;
+        return;
+    }
+    if (t.paused || step <= 0.0) return;
+    int i = 0;
+    if (v.delay > 0.0) {
+        const int wait = static_cast<int>(std::min<double>(frames, std::ceil(v.delay)));
+        v.delay = std::max(0.0, v.delay - wait);
+        i = wait;
+    }
+    v.position += step * double(frames - i);
+    if (v.position >= double(length)) {
+        if (t.loop) {
+            v.position = std::fmod(v.position, double(length));
+        } else {
+            finished = true;
+        }
+    }
+}
+
+float AudioMixer::TakeCommands() {
     float master;
     {
         std::lock_guard lock(mutex_);
@@ -191,6 +218,27 @@ void AudioMixer::Mix(float* out, int frames) {
     releasing_.clear();
     for (Command& c : working_) Apply(c);
     working_.clear();
+    return master;
+}
+
+void AudioMixer::Advance(int frames) {
+    if (frames <= 0) return;
+    TakeCommands();
+    for (size_t i = 0; i < voices_.size();) {
+        bool finished = false;
+        AdvanceVoice(voices_[i], frames, finished);
+        if (finished) {
+            Release(i);
+        } else {
+            ++i;
+        }
+    }
+    activeCount_.store(static_cast<int>(voices_.size()), std::memory_order_relaxed);
+}
+
+void AudioMixer::Mix(float* out, int frames) {
+    if (frames <= 0) return;
+    const float master = TakeCommands();
 
     std::fill(out, out + 2 * static_cast<size_t>(frames), 0.0f);
     for (size_t i = 0; i < voices_.size();) {

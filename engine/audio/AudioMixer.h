@@ -62,6 +62,10 @@ public:
     // --- audio thread (one at a time) ---
     /// Mixes `frames` interleaved stereo frames into `out` (overwritten).
     void Mix(float* out, int frames);
+    /// Moves every voice on by `frames` output frames as Mix would, without making samples:
+    /// voices end, wait out delays and loop as they would while heard (the limiter is left as
+    /// it was). For runs nobody listens to.
+    void Advance(int frames);
 
 private:
     struct Command {
@@ -88,6 +92,8 @@ private:
     Voice* Find(uint32_t id);
     void Release(size_t index);
     void MixVoice(Voice& v, float* out, int frames, bool& finished);
+    void AdvanceVoice(Voice& v, int frames, bool& finished);
+    float TakeCommands();  // applies the main thread's commands; returns the master volume
 
     const int sampleRate_;
     std::mutex mutex_;               // guards pending_, released_ and masterVolume_

@@ -20,6 +20,7 @@ AudioSystem::AudioSystem(const AudioSystemOptions& options) {
     current_ = this;
     mixer_ = std::make_unique<AudioMixer>(std::clamp(options.sampleRate, 8000, 192000));
     SetMasterVolume(options.masterVolume);
+    mixHeadless_ = options.mixHeadless;
     tracked_.reserve(AudioMixer::kMaxVoices);
     if (!options.headless && !OpenDevice(options)) {
         log::Error("audio: no sound device could be opened; sound is mixed without output");
@@ -152,12 +153,18 @@ void AudioSystem::Update() {
     }
 
     if (device_ == 0) {
-        // No device: mix the real time this frame covered.
+        // No device: mix (or just move the voices on by) the real time this frame covered.
         pendingFrames_ += static_cast<double>(Time::unscaledDeltaTime()) * mixer_->sampleRate();
-        mixFrames_ = static_cast<size_t>(pendingFrames_);
-        pendingFrames_ -= static_cast<double>(mixFrames_);
-        if (mix_.size() < mixFrames_ * 2) mix_.resize(mixFrames_ * 2);
-        if (mixFrames_ > 0) mixer_->Mix(mix_.data(), static_cast<int>(mixFrames_));
+        const size_t frames = static_cast<size_t>(pendingFrames_);
+        pendingFrames_ -= static_cast<double>(frames);
+        if (mixHeadless_) {
+            mixFrames_ = frames;
+            if (mix_.size() < mixFrames_ * 2) mix_.resize(mixFrames_ * 2);
+            if (mixFrames_ > 0) mixer_->Mix(mix_.data(), static_cast<int>(mixFrames_));
+        } else {
+            mixFrames_ = 0;
+            mixer_->Advance(static_cast<int>(frames));
+        }
     }
 }
 

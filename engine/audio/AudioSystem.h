@@ -4,8 +4,10 @@
 // hands that state to the mixer. The mixer then runs either
 //   - on an SDL2 audio device, pulled by SDL's audio thread in real time (SDL's "dummy" driver
 //     when the machine has no sound card), or
-//   - headless: with no device at all, pulled by the frame loop, which mixes exactly the real
-//     time each frame covers (Time::unscaledDeltaTime) so that tests can read the output.
+//   - headless: with no device at all, pulled by the frame loop, which moves the voices on by
+//     exactly the real time each frame covers (Time::unscaledDeltaTime). Samples are mixed
+//     only when asked (mixHeadless), for tests that read the output; otherwise nobody hears
+//     them and the voices just move on in time.
 // Sound keeps real time: the time scale does not slow or stop it. Pausing the game does not
 // pause sound by itself; the game pauses the sources it wants held (AudioSource::Pause).
 //
@@ -26,6 +28,7 @@ class World;
 
 struct AudioSystemOptions {
     bool headless = true;          ///< No device: the frame loop pulls the mix (tests, bots, servers).
+    bool mixHeadless = false;      ///< Headless: make the samples each frame, for lastMix() (tests of what is heard).
     int sampleRate = 48000;        ///< Mix rate in Hz asked of the device (it may pick another). [Limit: 8000-192000]
     int deviceBufferFrames = 1024; ///< Frames per device callback: lower is less latency, more risk of gaps. [Limit: 64-8192]
     float masterVolume = 1.0f;     ///< Gain on the whole mix. [Limit: 0-1]
@@ -54,7 +57,8 @@ public:
 
     /// The mixer (commands are safe from the main thread).
     AudioMixer& mixer() { return *mixer_; }
-    /// Headless: the interleaved stereo frames mixed in the last frame (empty with a device).
+    /// Headless with mixHeadless: the interleaved stereo frames mixed in the last frame (empty
+    /// otherwise).
     std::span<const float> lastMix() const { return {mix_.data(), mixFrames_ * 2}; }
 
     /// The per-frame work: sources to mixer, and in headless runs the mix itself. The frame
@@ -80,6 +84,7 @@ private:
     bool sdlAudioStarted_ = false;
     std::string driver_;
     float masterVolume_ = 1.0f;
+    bool mixHeadless_ = false;
     std::vector<Tracked> tracked_;  // voices the mixer was told about, by id
     uint64_t frame_ = 0;
     uint64_t droppedReported_ = 0;

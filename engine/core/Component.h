@@ -3,7 +3,9 @@
 // Awake (when the object is first active), OnEnable (each activation), Start (once, before the
 // first Update), Update and LateUpdate (each frame), OnDisable (each deactivation) and
 // OnDestroy. A component class declares ORLO_COMPONENT(Class) in its body and
-// ORLO_REGISTER_COMPONENT(Class) in its .cpp file.
+// ORLO_REGISTER_COMPONENT(Class) in its .cpp file. The frame calls Update, LateUpdate and the
+// application events only on components whose class overrides them (found when the class is
+// registered), in the order the components were added.
 
 #include "engine/core/Message.h"
 #include "engine/core/Name.h"
@@ -88,8 +90,9 @@ private:
     friend class SequenceScheduler;
 
     GameObject* owner_ = nullptr;
-    uint32_t updateSlot_ = UINT32_MAX;  // index in the world's update list
+    uint32_t callSlots_[3] = {UINT32_MAX, UINT32_MAX, UINT32_MAX};  // indexes in the world's call lists
     uint32_t sequenceCount_ = 0;
+    bool registered_ = false;  // counted and listed by the world
     bool enabled_ = true;
     bool live_ = false;        // OnEnable called and OnDisable not yet
     bool awoken_ = false;

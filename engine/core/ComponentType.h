@@ -6,12 +6,24 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Message.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
+
+/// The per-frame callbacks a component class overrides; the world calls a component only for
+/// those (bits of ComponentType::calls).
+enum ComponentCalls : uint8_t {
+    kCallsUpdate = 1,
+    kCallsLateUpdate = 2,
+    kCallsAppEvents = 4,  ///< OnApplicationFocus or OnApplicationPause
+    kCallsAll = 7,
+};
 
 struct ComponentType {
     std::string name;      ///< Class name without namespace, as content files write it.
@@ -22,6 +34,17 @@ struct ComponentType {
     void (*remap)(Component&, const RefRemap&) = nullptr;
     std::vector<MessageHandler> messages;
     std::vector<std::string> fieldNames;
+    /// Which per-frame callbacks `cppClass` overrides (ComponentCalls bits). A record made by
+    /// hand keeps every bit.
+    uint8_t calls = kCallsAll;
+    /// The class the record describes. A component of another class that reports this record
+    /// (a subclass without its own) is called for everything.
+    const std::type_info* cppClass = nullptr;
+
+    /// The ComponentCalls bits that apply to `c`, whose record this is.
+    uint8_t CallsOf(const Component& c) const {
+        return cppClass != nullptr && *cppClass == typeid(c) ? calls : uint8_t{kCallsAll};
+    }
 
     /// The handler of `message`, or null.
     const MessageHandler* FindMessage(NameId message) const {
@@ -58,6 +81,29 @@ std::string_view QualifiedTypeName() {
     return pretty.substr(0, pretty.find_first_of(";]"));
 }
 
+// Whether T declares its own version of a Component callback. A callback that is not public in
+// T cannot be Component's (those are public), so it was declared again below Component.
+template <typename T>
+constexpr bool OverridesUpdate() {
+    if constexpr (requires { &T::Update; }) return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    return true;
+}
+template <typename T>
+constexpr bool OverridesLateUpdate() {
+    if constexpr (requires { &T::LateUpdate; })
+        return !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+    return true;
+}
+template <typename T>
+constexpr bool OverridesAppEvents() {
+    bool focus = true, pause = true;
+    if constexpr (requires { &T::OnApplicationFocus; })
+        focus = !std::is_same_v<decltype(&T::OnApplicationFocus), void (Component::*)(bool)>;
+    if constexpr (requires { &T::OnApplicationPause; })
+        pause = !std::is_same_v<decltype(&T::OnApplicationPause), void (Component::*)(bool)>;
+    return focus || pause;
+}
+
 template <typename T>
 void CollectMessages(std::vector<MessageHandler>& out) {
     if constexpr (requires { T::Messages; }) {
@@ -91,6 +137,10 @@ ComponentType ComponentType::Describe(std::string_view qualifiedName) {
         std::apply([&](const auto&... f) { (t.fieldNames.emplace_back(f.name), ...); }, T::Fields.items);
     }
     detail::CollectMessages<T>(t.messages);
+    t.calls = static_cast<uint8_t>((detail::OverridesUpdate<T>() ? kCallsUpdate : 0) |
+                                   (detail::OverridesLateUpdate<T>() ? kCallsLateUpdate : 0) |
+                                   (detail::OverridesAppEvents<T>() ? kCallsAppEvents : 0));
+    t.cppClass = &typeid(T);
     return t;
 }
 

@@ -42,6 +42,7 @@ void GameObject::RefreshActive() {
                         (!p || p->gameObject().activeInHierarchy_);
     if (should == activeInHierarchy_) return;
     activeInHierarchy_ = should;
+    transform_->NoteTreeChange();
     // Callbacks may reshape the hierarchy; children are walked by index and re-checked.
     if (should) {
         Activate();

@@ -33,7 +33,7 @@ Vec3 Transform::position() const {
 }
 
 void Transform::SetPosition(const Vec3& p) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    Assign(localPosition_, parent_ ? parent_->InverseTransformPoint(p) : p);
 }
 
 Quat Transform::rotation() const {
@@ -42,7 +42,7 @@ Quat Transform::rotation() const {
 
 void Transform::SetRotation(const Quat& q) {
     const Quat n = glm::normalize(q);
-    localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * n) : n;
+    Assign(localRotation_, parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * n) : n);
 }
 
 Vec3 Transform::lossyScale() const {
@@ -73,6 +73,18 @@ Mat4 Transform::localToWorldMatrix() const {
     return parent_ ? parent_->localToWorldMatrix() * m : m;
 }
 
+uint64_t Transform::treeVersion() const {
+    const Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return t->treeStamp_;
+}
+
+void Transform::NoteTreeChange() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    t->treeStamp_ = ++lastTreeStamp_;
+}
+
 Transform& Transform::root() {
     Transform* t = this;
     while (t->parent_) t = t->parent_;
@@ -95,6 +107,7 @@ size_t Transform::GetSiblingIndex() const {
 void Transform::SetSiblingIndex(size_t index) {
     if (!parent_) return;
     auto& c = parent_->children_;
+    NoteTreeChange();
     c.erase(std::find(c.begin(), c.end(), this));
     c.insert(c.begin() + static_cast<std::ptrdiff_t>(std::min(index, c.size())), this);
 }
@@ -127,8 +140,11 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const Quat worldRot = rotation();
     const Vec3 worldScale = lossyScale();
 
+    NoteTreeChange();  // the tree it leaves
     if (parent_) std::erase(parent_->children_, this);
     parent_ = newParent;
+    Touch();
+    NoteTreeChange();  // and the one it joins
     if (parent_) parent_->children_.push_back(this);
 
     GameObject& go = gameObject();
@@ -138,7 +154,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
-        localScale_ = parent_ ? SafeDivide(worldScale, parent_->lossyScale()) : worldScale;
+        Assign(localScale_, parent_ ? SafeDivide(worldScale, parent_->lossyScale()) : worldScale);
     }
     go.RefreshActive();
 }

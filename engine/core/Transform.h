@@ -4,6 +4,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -16,13 +18,13 @@ public:
     Vec3 position() const;
     void SetPosition(const Vec3& p);
     Vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+    void SetLocalPosition(const Vec3& p) { Assign(localPosition_, p); }
 
     /// World-space rotation.
     Quat rotation() const;
     void SetRotation(const Quat& q);
     Quat localRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
+    void SetLocalRotation(const Quat& q) { Assign(localRotation_, glm::normalize(q)); }
 
     /// World rotation as Euler angles in degrees.
     Vec3 eulerAngles() const { return EulerAngles(rotation()); }
@@ -31,7 +33,7 @@ public:
     void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(Euler(degrees)); }
 
     Vec3 localScale() const { return localScale_; }
-    void SetLocalScale(const Vec3& s) { localScale_ = s; }
+    void SetLocalScale(const Vec3& s) { Assign(localScale_, s); }
     /// Approximate world scale (product of the scales up the hierarchy).
     Vec3 lossyScale() const;
 
@@ -74,9 +76,40 @@ public:
     /// True when this is `ancestor` or below it.
     bool IsChildOf(const Transform& ancestor) const;
 
+    /// A number that changes whenever the tree this transform is in changes shape: an object
+    /// in it is added, removed, moved to another parent or place among its siblings, goes
+    /// active or inactive, or gains or loses a component. A lookup through the hierarchy
+    /// (GetComponentInChildren, GetComponentInParent) still holds while it stays the same.
+    /// Values are never reused, not even by another tree.
+    uint64_t treeVersion() const;
+
+    /// A number that grows whenever the local position, rotation, scale or parent of this
+    /// transform or of one of its ancestors changes: while it stays the same, so does the world
+    /// pose. Stamps of all transforms come from one counter.
+    uint64_t poseStamp() const {
+        uint64_t stamp = stamp_;
+        for (const Transform* t = parent_; t; t = t->parent_) stamp = stamp > t->stamp_ ? stamp : t->stamp_;
+        return stamp;
+    }
+
 private:
     friend class GameObject;
     friend class World;
+    template <typename T>
+    void Assign(T& field, const T& value) {
+        // The very same bits: nothing changes (a compare by value would take -0 for 0).
+        if (std::memcmp(&field, &value, sizeof(T)) == 0) return;
+        field = value;
+        Touch();
+    }
+    void Touch() { stamp_ = ++lastStamp_; }
+    // Marks a change of shape of this transform's tree (kept on its root).
+    void NoteTreeChange();
+
+    static inline uint64_t lastStamp_ = 0;
+    static inline uint64_t lastTreeStamp_ = 0;
+    uint64_t stamp_ = 0;
+    uint64_t treeStamp_ = 0;  // read on a root
     Vec3 localPosition_{0.0f};
     Quat localRotation_ = QuatIdentity();
     Vec3 localScale_{1.0f};

@@ -2,6 +2,7 @@
 
 #include "engine/core/Assert.h"
 #include "engine/core/Component.h"
+#include "engine/core/ComponentType.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -18,7 +19,9 @@ World::World(const WorldOptions& options) : options_(options), serial_(++g_world
     Time::Reset();
     Random::InitState(options.seed);
     scenes_.SetDeterministic(options.headless);
-    updateList_.reserve(4096);
+    callLists_[kUpdateList].items.reserve(1024);
+    callLists_[kLateUpdateList].items.reserve(1024);
+    callLists_[kAppEventList].items.reserve(64);
     startQueue_.reserve(256);
     destroyQueue_.reserve(256);
     componentDestroyQueue_.reserve(64);
@@ -40,16 +43,33 @@ World& World::Current() {
 }
 
 void World::RegisterComponent(Component& c) {
-    c.updateSlot_ = static_cast<uint32_t>(updateList_.size());
-    updateList_.push_back(&c);
+    static_assert(sizeof(Component::callSlots_) / sizeof(uint32_t) == kCallListCount);
+    static constexpr uint8_t kListCalls[kCallListCount] = {kCallsUpdate, kCallsLateUpdate, kCallsAppEvents};
+    const uint8_t calls = c.Type().CallsOf(c);
+    for (int l = 0; l < kCallListCount; ++l) {
+        if ((calls & kListCalls[l]) == 0) continue;
+        std::vector<Component*>& items = callLists_[l].items;
+        c.callSlots_[l] = static_cast<uint32_t>(items.size());
+        items.push_back(&c);
+    }
+    c.registered_ = true;
+    ++componentCount_;
+    c.gameObject().transform().NoteTreeChange();
 }
 
 void World::UnregisterComponent(Component& c) {
-    if (c.updateSlot_ < updateList_.size() && updateList_[c.updateSlot_] == &c) {
-        updateList_[c.updateSlot_] = nullptr;
-        ++freeSlots_;
+    if (!c.registered_) return;
+    c.registered_ = false;
+    --componentCount_;
+    for (int l = 0; l < kCallListCount; ++l) {
+        CallList& list = callLists_[l];
+        const uint32_t slot = c.callSlots_[l];
+        if (slot < list.items.size() && list.items[slot] == &c) {
+            list.items[slot] = nullptr;
+            ++list.freeSlots;
+        }
+        c.callSlots_[l] = UINT32_MAX;
     }
-    c.updateSlot_ = UINT32_MAX;
 }
 
 void World::QueueStart(Component& c) {
@@ -77,20 +97,27 @@ void World::Step(float realSeconds) {
     RunHooks(FramePhase::Physics);
 
     RunStarts();
-    const size_t count = updateList_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = updateList_[i];
-        if (c && c->live_ && c->started_) c->Update();
+    // Components added during the loops are called from the next frame on.
+    {
+        const std::vector<Component*>& items = callLists_[kUpdateList].items;
+        const size_t count = items.size();
+        for (size_t i = 0; i < count; ++i) {
+            Component* c = items[i];
+            if (c && c->live_ && c->started_) c->Update();
+        }
     }
     RunHooks(FramePhase::AfterUpdate);
 
     sequences_.TickInvokes();
     sequences_.Tick(false);
 
-    const size_t lateCount = updateList_.size();
-    for (size_t i = 0; i < lateCount; ++i) {
-        Component* c = updateList_[i];
-        if (c && c->live_ && c->started_) c->LateUpdate();
+    {
+        const std::vector<Component*>& items = callLists_[kLateUpdateList].items;
+        const size_t count = items.size();
+        for (size_t i = 0; i < count; ++i) {
+            Component* c = items[i];
+            if (c && c->live_ && c->started_) c->LateUpdate();
+        }
     }
     RunHooks(FramePhase::LateUpdate);
     RunHooks(FramePhase::Render);
@@ -99,7 +126,7 @@ void World::Step(float realSeconds) {
     RunHooks(FramePhase::EndOfFrame);
 
     FlushDestroys();
-    CompactUpdateList();
+    CompactCallLists();
     scenes_.ProcessPending(true);
     insideFrame_ = false;
 }
@@ -135,14 +162,16 @@ void World::RunHooks(FramePhase phase) {
 }
 
 void World::SendApplicationFocus(bool hasFocus) {
-    for (size_t i = 0; i < updateList_.size(); ++i) {
-        if (Component* c = updateList_[i]; c && c->live_) c->OnApplicationFocus(hasFocus);
+    const std::vector<Component*>& items = callLists_[kAppEventList].items;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (Component* c = items[i]; c && c->live_) c->OnApplicationFocus(hasFocus);
     }
 }
 
 void World::SendApplicationPause(bool paused) {
-    for (size_t i = 0; i < updateList_.size(); ++i) {
-        if (Component* c = updateList_[i]; c && c->live_) c->OnApplicationPause(paused);
+    const std::vector<Component*>& items = callLists_[kAppEventList].items;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (Component* c = items[i]; c && c->live_) c->OnApplicationPause(paused);
     }
 }
 
@@ -190,10 +219,12 @@ void World::DestroyComponentNow(Component& c) {
     UnregisterComponent(c);
     GameObject& go = c.gameObject();
     std::erase_if(go.components_, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+    go.transform_->NoteTreeChange();
 }
 
 void World::DestroyNow(GameObject& go) {
     go.destroying_ = true;
+    go.transform_->NoteTreeChange();
     // Children first, so that each OnDestroy still sees its parent.
     while (!go.transform_->children_.empty()) DestroyNow(go.transform_->children_.back()->gameObject());
 
@@ -213,21 +244,25 @@ void World::DestroyNow(GameObject& go) {
     if (Transform* p = go.transform_->parent_) {
         std::erase(p->children_, go.transform_);
         go.transform_->parent_ = nullptr;
+        p->NoteTreeChange();
     }
     if (go.scene_) go.scene_->Release(go);  // the returned owner deletes the object here
 }
 
-void World::CompactUpdateList() {
-    if (freeSlots_ == 0) return;
-    size_t w = 0;
-    for (size_t r = 0; r < updateList_.size(); ++r) {
-        if (Component* c = updateList_[r]) {
-            c->updateSlot_ = static_cast<uint32_t>(w);
-            updateList_[w++] = c;
+void World::CompactCallLists() {
+    for (int l = 0; l < kCallListCount; ++l) {
+        CallList& list = callLists_[l];
+        if (list.freeSlots == 0) continue;
+        size_t w = 0;
+        for (size_t r = 0; r < list.items.size(); ++r) {
+            if (Component* c = list.items[r]) {
+                c->callSlots_[l] = static_cast<uint32_t>(w);
+                list.items[w++] = c;
+            }
         }
+        list.items.resize(w);
+        list.freeSlots = 0;
     }
-    updateList_.resize(w);
-    freeSlots_ = 0;
 }
 
 }  // namespace engine

@@ -82,8 +82,9 @@ public:
     /// tell a fresh world from the one it was set in.
     uint64_t serial() const { return serial_; }
 
-    /// Number of components taking part in the frame.
-    size_t componentCount() const { return updateList_.size() - freeSlots_; }
+    /// Number of components in the world (transforms aside), whether their class takes part in
+    /// the frame or not.
+    size_t componentCount() const { return componentCount_; }
 
 private:
     friend class GameObject;
@@ -103,7 +104,7 @@ private:
     void QueueDestroy(Component& component);
     void FlushDestroys();
     void RunHooks(FramePhase phase);
-    void CompactUpdateList();
+    void CompactCallLists();
 
     struct Hook {
         uint64_t id;
@@ -123,8 +124,16 @@ private:
     uint64_t serial_ = 0;
     SceneManager scenes_;
     SequenceScheduler sequences_;
-    std::vector<Component*> updateList_;
-    size_t freeSlots_ = 0;
+    // The components whose class overrides Update, LateUpdate or the application events, each
+    // list in the order the components were added. A destroyed component leaves a null slot
+    // until the end of the frame.
+    enum CallListId { kUpdateList, kLateUpdateList, kAppEventList, kCallListCount };
+    struct CallList {
+        std::vector<Component*> items;
+        size_t freeSlots = 0;
+    };
+    CallList callLists_[kCallListCount];
+    size_t componentCount_ = 0;
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;

@@ -92,6 +92,7 @@ private:
     Vec3 shapeScale_{1.0f};  // world scale the shape was built for
     Vec3 syncedPosition_{0.0f};
     Quat syncedRotation_ = QuatIdentity();
+    uint64_t syncedStamp_ = 0;  // Transform::poseStamp the synced pose was checked at
     int syncedLayer_ = 0;
     uint32_t slot_ = UINT32_MAX;  // index in the physics world's list of own-object colliders
 };

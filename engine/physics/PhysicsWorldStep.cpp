@@ -77,13 +77,18 @@ void PhysicsWorld::SyncCollider(Collider& c, bool force) {
         object.getBroadphaseHandle()->m_collisionFilterGroup = static_cast<int>(1u << layer);
         RefreshPairs(object);
     }
+    // Whoever sets the synced pose sets it to the transform's world pose of that moment, so a
+    // chain of transforms that did not change since the last check needs no new look.
+    const uint64_t stamp = c.transform().poseStamp();
+    if (!force && stamp == c.syncedStamp_) return;
     const physics::Pose pose = physics::WorldPose(c.transform());
     if (!force && pose.position == c.syncedPosition_ && pose.rotation == c.syncedRotation_ &&
         pose.scale == c.shapeScale_) {
+        c.syncedStamp_ = stamp;
         return;
     }
     if (pose.scale != c.shapeScale_) {
-        pendingRebuilds_.emplace_back(&c);
+        pendingRebuilds_.emplace_back(&c);  // looked at again once rebuilt
         return;
     }
     const bool character = static_cast<ObjectKind>(object.getUserIndex()) == ObjectKind::Character;
@@ -93,6 +98,7 @@ void PhysicsWorld::SyncCollider(Collider& c, bool force) {
     world_->updateSingleAabb(&object);
     c.syncedPosition_ = pose.position;
     c.syncedRotation_ = pose.rotation;
+    c.syncedStamp_ = stamp;
 }
 
 void PhysicsWorld::SyncBody(Rigidbody& b) {
@@ -114,7 +120,10 @@ void PhysicsWorld::SyncBody(Rigidbody& b) {
         // A part changed layer: the queries filter on these bits.
         body.getBroadphaseHandle()->m_collisionFilterGroup = bits;
     }
+    const uint64_t stamp = b.transform().poseStamp();
+    if (stamp == b.syncedStamp_) return;
     const physics::Pose pose = physics::WorldPose(b.transform());
+    b.syncedStamp_ = stamp;
     if (pose.position == b.syncedPosition_ && pose.rotation == b.syncedRotation_ && pose.scale == b.syncedScale_)
         return;
     if (pose.scale != b.syncedScale_) {

@@ -156,6 +156,7 @@ private:
     Vec3 syncedPosition_{0.0f};  // object pose last exchanged with the simulation
     Quat syncedRotation_ = QuatIdentity();
     Vec3 syncedScale_{1.0f};
+    uint64_t syncedStamp_ = 0;  // Transform::poseStamp the synced pose was checked at
     int syncedLayer_ = 0;
     Vec3 movePosition_{0.0f};
     Quat moveRotation_ = QuatIdentity();

@@ -26,9 +26,19 @@ Quat Pitch(float degrees) { return AngleAxis(-degrees, vec3::right); }
 
 Animator* ProceduralPose::ResolvedAnimator() const {
     if (Animator* a = animator.Get()) return a;
-    if (Animator* a = GetComponent<Animator>()) return a;
-    if (Animator* a = gameObject().GetComponentInChildren<Animator>()) return a;
-    return gameObject().GetComponentInParent<Animator>();
+    const uint64_t version = transform().treeVersion();
+    if (version == foundAtVersion_) {
+        // A handle that reads null now (its object was reissued by a pool) means search again.
+        if (!foundSome_) return nullptr;
+        if (Animator* a = found_.Get()) return a;
+    }
+    Animator* a = GetComponent<Animator>();
+    if (!a) a = gameObject().GetComponentInChildren<Animator>();
+    if (!a) a = gameObject().GetComponentInParent<Animator>();
+    found_ = a;
+    foundSome_ = a != nullptr;
+    foundAtVersion_ = version;
+    return a;
 }
 
 void ProceduralPose::CaptureRest() {

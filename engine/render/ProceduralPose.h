@@ -118,6 +118,11 @@ private:
     void CaptureRest();
     Rest rest_[kLimbCount];
     bool captured_ = false;
+    // The animator found by the search through the hierarchy, kept while the hierarchy stays
+    // as it was (Transform::treeVersion) and the animator lives.
+    mutable Ref<Animator> found_;
+    mutable bool foundSome_ = false;
+    mutable uint64_t foundAtVersion_ = UINT64_MAX;
 };
 
 }  // namespace engine

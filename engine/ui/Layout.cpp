@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <typeinfo>
+#include <vector>
 
 namespace engine::ui {
 
@@ -73,21 +75,67 @@ struct LayoutPass::Parts {
     int graphicCount = 0;
 };
 
+namespace {
+// What a component is to the layout. Worked out with dynamic_cast once per class and kept:
+// the pass looks at every component of every UI object each frame.
+enum class PartKind : uint8_t { None, Rect, Graphic, Group, Grid, Slider };
+
+PartKind KindOf(Component& c) {
+    struct Known {
+        const std::type_info* type;
+        PartKind kind;
+    };
+    static std::vector<Known> known = [] {
+        std::vector<Known> v;
+        v.reserve(64);
+        return v;
+    }();
+    const std::type_info* type = &typeid(c);
+    for (size_t i = 0; i < known.size(); ++i) {
+        if (known[i].type != type) continue;
+        const PartKind kind = known[i].kind;
+        if (i > 0) std::swap(known[i], known[i - 1]);  // the common classes drift to the front
+        return kind;
+    }
+    PartKind kind = PartKind::None;
+    if (dynamic_cast<RectTransform*>(&c)) {
+        kind = PartKind::Rect;
+    } else if (dynamic_cast<Graphic*>(&c)) {
+        kind = PartKind::Graphic;
+    } else if (dynamic_cast<CanvasGroup*>(&c)) {
+        kind = PartKind::Group;
+    } else if (dynamic_cast<GridLayoutGroup*>(&c)) {
+        kind = PartKind::Grid;
+    } else if (dynamic_cast<Slider*>(&c)) {
+        kind = PartKind::Slider;
+    }
+    known.push_back(Known{type, kind});
+    return kind;
+}
+}  // namespace
+
 LayoutPass::Parts LayoutPass::Scan(const GameObject& go) {
     Parts p;
     const auto& comps = go.components();
     for (size_t i = 1; i < comps.size(); ++i) {  // 0 is the Transform
         Component* c = comps[i].get();
-        if (auto* r = dynamic_cast<RectTransform*>(c)) {
-            if (!p.rect) p.rect = r;
-        } else if (auto* g = dynamic_cast<Graphic*>(c)) {
-            if (p.graphicCount < Parts::kMaxGraphics) p.graphics[p.graphicCount++] = g;
-        } else if (auto* cg = dynamic_cast<CanvasGroup*>(c)) {
-            if (!p.group) p.group = cg;
-        } else if (auto* gl = dynamic_cast<GridLayoutGroup*>(c)) {
-            if (!p.grid) p.grid = gl;
-        } else if (auto* sl = dynamic_cast<Slider*>(c)) {
-            if (!p.slider) p.slider = sl;
+        switch (KindOf(*c)) {
+            case PartKind::Rect:
+                if (!p.rect) p.rect = static_cast<RectTransform*>(c);
+                break;
+            case PartKind::Graphic:
+                if (p.graphicCount < Parts::kMaxGraphics) p.graphics[p.graphicCount++] = static_cast<Graphic*>(c);
+                break;
+            case PartKind::Group:
+                if (!p.group) p.group = static_cast<CanvasGroup*>(c);
+                break;
+            case PartKind::Grid:
+                if (!p.grid) p.grid = static_cast<GridLayoutGroup*>(c);
+                break;
+            case PartKind::Slider:
+                if (!p.slider) p.slider = static_cast<Slider*>(c);
+                break;
+            case PartKind::None: break;
         }
     }
     return p;

@@ -131,4 +131,41 @@ TEST(AudioMixer, CommandsFromTheMainThreadMeetAMixRunningOnAnotherThread) {
     EXPECT_EQ(clip.use_count(), 1);
 }
 
+TEST(AudioMixer, AdvancingWithoutSamplesEndsVoicesWhenMixingWould) {
+    struct Case {
+        float pitch;
+        bool loop, paused;
+        double offset, delay;  // seconds
+    };
+    const Case cases[] = {{1.0f, false, false, 0.0, 0.0}, {2.0f, false, false, 0.0, 0.0},  {0.5f, false, false, 0.02, 0.05},
+                          {1.0f, true, false, 0.0, 0.0},  {1.0f, false, true, 0.0, 0.0},   {0.0f, false, false, 0.0, 0.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "pitch " << c.pitch << " loop " << c.loop << " paused " << c.paused);
+        AudioMixer heard(48000), unheard(48000);
+        const auto clip = audiotest::SineClip(440, 0.5f, 0.1f, 44100);
+        const VoiceParams params{1, 1, c.pitch, c.paused, c.loop};
+        heard.Start(1, clip, c.offset, c.delay, params);
+        unheard.Start(1, clip, c.offset, c.delay, params);
+        // Calls that do not end right on a clip's last frame (there a sum of steps and their
+        // product may differ in the last bit).
+        std::vector<float> out(2 * 700);
+        for (int chunk = 0; chunk < 24; ++chunk) {
+            heard.Mix(out.data(), 700);
+            unheard.Advance(700);
+            ASSERT_EQ(unheard.activeVoices(), heard.activeVoices()) << "after " << (chunk + 1) * 700 << " frames";
+        }
+        heard.Stop(1);
+        unheard.Stop(1);
+        heard.Mix(out.data(), 700);
+        unheard.Advance(700);
+        EXPECT_EQ(unheard.activeVoices(), 0);
+        unheard.CollectReleased();
+        unheard.Advance(700);  // hands the clip back
+        unheard.CollectReleased();
+        heard.Mix(out.data(), 700);
+        heard.CollectReleased();
+        EXPECT_EQ(clip.use_count(), 1);
+    }
+}
+
 }  // namespace

@@ -54,7 +54,7 @@ protected:
     }
 
     engine::World world;
-    engine::AudioSystem audio{{.headless = true, .sampleRate = 48000}};
+    engine::AudioSystem audio{{.headless = true, .mixHeadless = true, .sampleRate = 48000}};
     engine::Transform* listener = nullptr;
 };
 
@@ -293,6 +293,26 @@ TEST(AudioDevice, WithoutASoundCardTheDummyDriverPlaysTheMix) {
         EXPECT_FALSE(s.isPlaying());  // real time of the frame loop, whatever the device does
     }
     unsetenv("SDL_AUDIODRIVER");
+}
+
+TEST(AudioHeadless, WithoutMixingSoundsStillPlayForTheirLengthAndLeaveTheMixer) {
+    engine::World world;
+    engine::AudioSystem audio({.headless = true});
+    AudioSource& s = GameObject::Create("Speaker").AddComponent<AudioSource>();
+    s.clip = audiotest::SineClip(400, 0.5f, 0.5f);
+    s.Play();
+    s.PlayOneShot(audiotest::SineClip(400, 0.5f, 0.25f));
+    world.StepFrames(12);  // 0.2 s
+    EXPECT_TRUE(s.isPlaying());
+    EXPECT_NEAR(s.time(), 0.2f, 1e-3f);
+    EXPECT_EQ(audio.mixer().activeVoices(), 2);
+    world.StepFrames(6);  // 0.3 s: the one-shot is over
+    EXPECT_EQ(audio.mixer().activeVoices(), 1);
+    world.StepFrames(13);  // 0.517 s: the clip too
+    EXPECT_FALSE(s.isPlaying());
+    EXPECT_EQ(s.time(), 0.0f);
+    EXPECT_EQ(audio.mixer().activeVoices(), 0);
+    EXPECT_TRUE(audio.lastMix().empty());
 }
 
 }  // namespace

@@ -28,6 +28,56 @@ public:
 };
 ORLO_REGISTER_COMPONENT(Recorder)
 
+// Classes that override only some of the per-frame callbacks, in the ways component classes do.
+class UpdateOnly : public engine::Component {
+    ORLO_COMPONENT(UpdateOnly)
+public:
+    std::string label;
+    void Update() override { g_calls.push_back(label + ".Update"); }
+};
+ORLO_REGISTER_COMPONENT(UpdateOnly)
+
+class LateOnly final : public engine::Component {
+    ORLO_COMPONENT(LateOnly)
+public:
+    std::string label;
+    void LateUpdate() override { g_calls.push_back(label + ".LateUpdate"); }
+};
+ORLO_REGISTER_COMPONENT(LateOnly)
+
+class PrivateUpdate final : public engine::Component {
+    ORLO_COMPONENT(PrivateUpdate)
+public:
+    std::string label;
+
+private:
+    void Update() override { g_calls.push_back(label + ".Update"); }
+};
+ORLO_REGISTER_COMPONENT(PrivateUpdate)
+
+class LateBase : public engine::Component {
+public:
+    std::string label;
+    void LateUpdate() override { g_calls.push_back(label + ".LateUpdate"); }
+};
+class InheritedLate final : public LateBase {
+    ORLO_COMPONENT(InheritedLate)
+};
+ORLO_REGISTER_COMPONENT(InheritedLate)
+
+// A subclass without a record of its own reports its base's.
+struct UpdateAndLate final : UpdateOnly {
+    void LateUpdate() override { g_calls.push_back(label + ".LateUpdate"); }
+};
+
+class AppListener final : public engine::Component {
+    ORLO_COMPONENT(AppListener)
+public:
+    std::string label;
+    void OnApplicationFocus(bool focus) override { g_calls.push_back(label + (focus ? ".Focus" : ".Blur")); }
+};
+ORLO_REGISTER_COMPONENT(AppListener)
+
 class LifecycleTest : public ::testing::Test {
 protected:
     void SetUp() override { g_calls.clear(); }
@@ -137,6 +187,63 @@ TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
     EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
     world.Step(1.0f / 60);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, FrameCallsReachEveryOverriderInTheOrderComponentsWereAdded) {
+    auto& go = engine::GameObject::Create("A");
+    auto& other = engine::GameObject::Create("B");
+    go.AddComponent<LateOnly>().label = "a";
+    auto& late = go.AddComponent<UpdateOnly>();
+    late.label = "b";
+    late.SetEnabled(false);
+    other.AddComponent<PrivateUpdate>().label = "c";
+    go.AddComponent<InheritedLate>().label = "d";
+    other.AddComponent<UpdateAndLate>().label = "e";
+    go.AddComponent<UpdateOnly>().label = "f";
+    EXPECT_EQ(world.componentCount(), 6u);
+
+    world.Step(1.0f / 60);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"c.Update", "e.Update", "f.Update", "a.LateUpdate", "d.LateUpdate",
+                                                 "e.LateUpdate"}));
+    // Enabled later, it takes its place by when it was added.
+    g_calls.clear();
+    late.SetEnabled(true);
+    world.Step(1.0f / 60);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"b.Update", "c.Update", "e.Update", "f.Update", "a.LateUpdate",
+                                                 "d.LateUpdate", "e.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ObjectDestroyedDuringTheFrameIsNotCalledAgain) {
+    struct Remover final : engine::Component {
+        const engine::ComponentType& Type() const override { return Recorder::StaticType(); }
+        engine::Ref<engine::GameObject> victim;
+        void Update() override { engine::DestroyImmediate(victim.Get()); }
+    };
+    auto& killer = engine::GameObject::Create("K");
+    auto& victim = engine::GameObject::Create("V");
+    auto& survivor = engine::GameObject::Create("S");
+    killer.AddComponent<Remover>().victim = &victim;
+    victim.AddComponent<UpdateOnly>().label = "v";
+    victim.AddComponent<LateOnly>().label = "w";
+    survivor.AddComponent<UpdateOnly>().label = "s";
+    survivor.AddComponent<LateOnly>().label = "t";
+    EXPECT_EQ(world.componentCount(), 5u);
+    world.Step(1.0f / 60);
+    world.Step(1.0f / 60);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"s.Update", "t.LateUpdate", "s.Update", "t.LateUpdate"}));
+    EXPECT_EQ(world.componentCount(), 3u);
+}
+
+TEST_F(LifecycleTest, ApplicationEventsReachLiveListenersOnly) {
+    auto& go = engine::GameObject::Create("A");
+    go.AddComponent<Recorder>();
+    go.AddComponent<AppListener>().label = "x";
+    go.AddComponent<AppListener>().label = "y";
+    go.AddComponent<AppListener>().SetEnabled(false);
+    g_calls.clear();
+    world.SendApplicationFocus(false);
+    world.SendApplicationFocus(true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"x.Blur", "y.Blur", "x.Focus", "y.Focus"}));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RaycastHit.h"
 
 #include "PhysicsScene.h"
 
@@ -138,6 +139,52 @@ TEST_F(PhysicsWorldTest, MovingADynamicBodyByCodeTeleportsIt) {
     crate.GetComponent<Rigidbody>()->MovePosition(Vec3(-2, 0.5f, 0));
     world.StepFrames(1);
     EXPECT_NEAR(crate.transform().position().x, -2.0f, 1e-3f);
+}
+
+TEST_F(PhysicsWorldTest, CollidersFollowEveryChangeUpTheirChainOfParents) {
+    // A static box and a kinematic body two levels below a root, each moved only through
+    // its parents.
+    GameObject& root = GameObject::Create("Root");
+    GameObject& arm = GameObject::Create("Arm");
+    arm.transform().SetParent(&root.transform());
+    GameObject& box = Box("Box", Vec3(0, 0, 0), Vec3(1, 1, 1));
+    box.transform().SetParent(&arm.transform());
+    GameObject& crate = Crate(Vec3(0, 0, 10));
+    crate.GetComponent<Rigidbody>()->SetIsKinematic(true);
+    crate.transform().SetParent(&arm.transform());
+    world.StepFrames(2);
+    const auto hitAt = [](const Vec3& from) {
+        engine::RaycastHit hit;
+        return engine::Physics::Raycast(from, Vec3(0, -1, 0), hit, 20.0f) ? hit.point.y : -1.0f;
+    };
+    ASSERT_NEAR(hitAt(Vec3(0, 10, 0)), 0.5f, 1e-3f);
+
+    root.transform().SetPosition(Vec3(5, 0, 0));
+    world.StepFrames(1);
+    EXPECT_EQ(hitAt(Vec3(0, 10, 0)), -1.0f) << "the box left with the root";
+    EXPECT_NEAR(hitAt(Vec3(5, 10, 0)), 0.5f, 1e-3f);
+    EXPECT_NEAR(hitAt(Vec3(5, 10, 10)), 0.5f, 1e-3f) << "and the body too";
+
+    arm.transform().SetLocalPosition(Vec3(0, 2, 0));
+    world.StepFrames(1);
+    EXPECT_NEAR(hitAt(Vec3(5, 10, 0)), 2.5f, 1e-3f);
+    EXPECT_NEAR(hitAt(Vec3(5, 10, 10)), 2.5f, 1e-3f);
+
+    arm.transform().SetLocalScale(Vec3(1, 3, 1));
+    world.StepFrames(1);
+    EXPECT_NEAR(hitAt(Vec3(5, 10, 0)), 3.5f, 1e-3f) << "a parent's scale resizes the box";
+
+    GameObject& other = GameObject::Create("Other");
+    other.transform().SetPosition(Vec3(-5, 0, 0));
+    arm.transform().SetParent(&other.transform(), false);
+    world.StepFrames(1);
+    EXPECT_EQ(hitAt(Vec3(5, 10, 0)), -1.0f) << "the arm went to another parent";
+    EXPECT_NEAR(hitAt(Vec3(-5, 10, 0)), 3.5f, 1e-3f);
+
+    // A change of layer of a collider whose place stays is still seen.
+    box.SetLayer(2);  // left out of the default ray layers
+    world.StepFrames(1);
+    EXPECT_EQ(hitAt(Vec3(-5, 10, 0)), -1.0f);
 }
 
 TEST_F(PhysicsWorldTest, LayersThatDoNotCollidePassThroughEachOther) {

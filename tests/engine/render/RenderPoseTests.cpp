@@ -100,4 +100,39 @@ TEST_F(RenderPose, ARagdollTakesOverWhenTheAnimatorStops) {
     EXPECT_NEAR(glm::dot(pose_->leftLeg->transform().localRotation(), AngleAxis(70.0f, vec3::forward)), 1.0f, 1e-5f);
 }
 
+TEST_F(RenderPose, TheAnimatorReadFollowsChangesOfTheHierarchy) {
+    // A look below the animated root finds the root's animator, until something nearer appears.
+    GameObject& look = GameObject::Create("Look");
+    look.transform().SetParent(&animator_->transform(), false);
+    GameObject& part = GameObject::Create("Part");
+    part.transform().SetParent(&look.transform(), false);
+    auto& pose = look.AddComponent<ProceduralPose>();
+    world_.StepFrames(1);
+    EXPECT_EQ(pose.ResolvedAnimator(), animator_);
+
+    Animator& own = part.AddComponent<Animator>();
+    EXPECT_EQ(pose.ResolvedAnimator(), &own) << "a new one below";
+    part.SetActive(false);
+    EXPECT_EQ(pose.ResolvedAnimator(), animator_) << "an inactive one below is skipped";
+    part.SetActive(true);
+    EXPECT_EQ(pose.ResolvedAnimator(), &own);
+    part.transform().SetParent(nullptr);
+    EXPECT_EQ(pose.ResolvedAnimator(), animator_) << "moved away";
+    part.transform().SetParent(&look.transform());
+    EXPECT_EQ(pose.ResolvedAnimator(), &own) << "and back";
+    Destroy(&own);
+    world_.StepFrames(1);
+    EXPECT_EQ(pose.ResolvedAnimator(), animator_) << "removed";
+
+    GameObject& other = GameObject::Create("Other");
+    Animator& otherAnimator = other.AddComponent<Animator>();
+    look.transform().SetParent(&other.transform());
+    EXPECT_EQ(pose.ResolvedAnimator(), &otherAnimator) << "the look moved to another body";
+    Destroy(&otherAnimator);
+    world_.StepFrames(1);
+    EXPECT_EQ(pose.ResolvedAnimator(), nullptr) << "destroyed";
+    other.transform().SetParent(&animator_->transform());
+    EXPECT_EQ(pose.ResolvedAnimator(), animator_) << "the body it is on went under an animated one";
+}
+
 }  // namespace
