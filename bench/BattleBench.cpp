@@ -53,6 +53,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <benchmark/benchmark.h>
+#include <execinfo.h>
 
 #include <algorithm>
 #include <array>
@@ -74,13 +75,44 @@ namespace {
 std::atomic<uint64_t> g_allocs{0};
 thread_local bool t_countHere = false;
 
+// With ORLO_BENCH_ALLOC_SITES=1 the call stacks of the allocations made in measured frames are
+// kept (up to a fixed number, no allocation of their own) and printed at the end.
+constexpr int kSiteDepth = 14;
+constexpr int kMaxSites = 2048;
+struct AllocSite {
+    void* frames[kSiteDepth];
+    int depth;
+};
+AllocSite g_sites[kMaxSites];
+int g_siteCount = 0;
+bool g_traceSites = false;
+bool g_inMeasuredFrame = false;
+
+void CountAlloc() {
+    if (!t_countHere) return;
+    ++g_allocs;
+    if (g_traceSites && g_inMeasuredFrame && g_siteCount < kMaxSites) {
+        AllocSite& site = g_sites[g_siteCount++];
+        site.depth = backtrace(site.frames, kSiteDepth);
+    }
+}
+
+void PrintAllocSites() {
+    if (!g_traceSites) return;
+    std::fprintf(stderr, "BattleBench: %d allocation call stacks kept\n", g_siteCount);
+    for (int i = 0; i < g_siteCount; ++i) {
+        std::fprintf(stderr, "--- allocation %d\n", i);
+        backtrace_symbols_fd(g_sites[i].frames, g_sites[i].depth, 2);
+    }
+}
+
 void* CountingDetourAlloc(size_t size, dtAllocHint) {
-    if (t_countHere) ++g_allocs;
+    CountAlloc();
     return std::malloc(size);
 }
 void DetourFreeMemory(void* p) { std::free(p); }
 void* CountingBulletAlloc(size_t size) {
-    if (t_countHere) ++g_allocs;
+    CountAlloc();
     return std::malloc(size);
 }
 void BulletFree(void* p) { std::free(p); }
@@ -88,7 +120,7 @@ void BulletFree(void* p) { std::free(p); }
 
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(size_t n) {
-    if (t_countHere) ++g_allocs;
+    CountAlloc();
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
@@ -483,7 +515,9 @@ MapFigures RunMap(const std::string& map, const std::filesystem::path& dataFolde
         g_log.StartFrame();
         const uint64_t before = g_allocs.load();
         const auto t0 = std::chrono::steady_clock::now();
+        g_inMeasuredFrame = true;
         world.Step(1.0f / 60.0f);
+        g_inMeasuredFrame = false;
         const auto t1 = std::chrono::steady_clock::now();
         const uint64_t after = g_allocs.load();
         const double stepSeconds = physics.lastStepSeconds() + navigation.lastCrowdSeconds();
@@ -600,6 +634,11 @@ void Report(const std::vector<MapFigures>& maps) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const char* sites = std::getenv("ORLO_BENCH_ALLOC_SITES"); sites && std::strcmp(sites, "1") == 0) {
+        g_traceSites = true;
+        void* first[1];
+        backtrace(first, 1);  // loads the unwinder now, not inside a measured frame
+    }
     t_countHere = true;
     dtAllocSetCustom(&CountingDetourAlloc, &DetourFreeMemory);
     btAlignedAllocSetCustom(&CountingBulletAlloc, &BulletFree);
@@ -628,6 +667,7 @@ int main(int argc, char** argv) {
     std::error_code ec;
     if (made) std::filesystem::remove_all(dataFolder, ec);
     Report(maps);
+    PrintAllocSites();
     benchmark::Shutdown();
     return 0;
 }

@@ -203,12 +203,20 @@ public:
         }
     };
 
-    /// Uses these for every pair of a compound with anything but another compound.
+    /// Uses these for every pair of a compound with anything. Two compounds meet part by part:
+    /// each part of the first against the whole second (which is again a compound pair), so
+    /// Bullet's compound-compound algorithm, whose pair cache is allocated per pair and cannot
+    /// be reused, is not needed.
     void Register(btCollisionDispatcher& dispatcher) {
         plain_.owner = this;
         swapped_.owner = this;
         swapped_.m_swapped = true;
         for (int other = 0; other < MAX_BROADPHASE_COLLISION_TYPES; ++other) {
+            if (other == COMPOUND_SHAPE_PROXYTYPE) {
+                dispatcher.registerCollisionCreateFunc(other, other, &plain_);
+                dispatcher.registerClosestPointsCreateFunc(other, other, &plain_);
+                continue;
+            }
             if (btBroadphaseProxy::isCompound(other)) continue;
             dispatcher.registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, other, &plain_);
             dispatcher.registerCollisionCreateFunc(other, COMPOUND_SHAPE_PROXYTYPE, &swapped_);
@@ -294,7 +302,8 @@ void PrimeWorkingLists(btDiscreteDynamicsWorld& world) {
         }
         compounds.back()->calculateLocalInertia(1.0f, compoundInertia);
         btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, compounds.back().get(), compoundInertia);
-        info.m_startWorldTransform.setOrigin(origin + btVector3(float(i % kX), -0.35f, float(kZ + 1 + i / kX)));
+        // Each one overlaps the next in its row, so that pairs of two compounds are primed too.
+        info.m_startWorldTransform.setOrigin(origin + btVector3(0.3f * float(i % kX), -0.35f, float(kZ + 1 + i / kX)));
         bodies.push_back(std::make_unique<btRigidBody>(info));
         world.addRigidBody(bodies.back().get(), 1, 1);
     }
