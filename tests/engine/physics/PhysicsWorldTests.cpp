@@ -241,6 +241,28 @@ TEST_F(PhysicsWorldTest, BodiesOfSeveralCollidersLandOneAfterAnother) {
     for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(second.transform().GetChild(i)->position().y, 0.5f, 0.05f) << i;
 }
 
+TEST_F(PhysicsWorldTest, ABodyOfSeveralCollidersRestsOnAnotherOne) {
+    // Two compound bodies meet part by part: the upper one stops on the lower one's parts.
+    Floor();
+    const auto dumbbell = [](const char* name, float y) -> GameObject& {
+        GameObject& root = GameObject::Create(name);
+        root.transform().SetPosition(Vec3(0, y, 0));
+        root.AddComponent<Rigidbody>();
+        for (int i = 0; i < 2; ++i) {
+            GameObject& end = Box("End", Vec3(1.0f * float(i), y, 0), Vec3(1.0f, 1.0f, 1.0f));
+            end.transform().SetParent(&root.transform());
+            end.SetActive(false);
+            end.SetActive(true);
+        }
+        return root;
+    };
+    GameObject& lower = dumbbell("Lower", 0.5f);
+    GameObject& upper = dumbbell("Upper", 2.5f);
+    world.StepFrames(240);
+    EXPECT_NEAR(lower.transform().position().y, 0.5f, 0.05f);
+    EXPECT_NEAR(upper.transform().position().y, 1.5f, 0.05f);
+}
+
 TEST_F(PhysicsWorldTest, NothingMovesWhileTheTimeScaleIsZero) {
     GameObject& crate = Crate(Vec3(0, 5, 0));
     engine::Time::SetTimeScale(0.0f);
