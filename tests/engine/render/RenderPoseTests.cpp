@@ -58,7 +58,9 @@ TEST_F(RenderPose, WalkingSwingsTheLegsOppositeEachOther) {
         world_.StepFrames(1);
         if (!animator_->IsInState("Forwards")) continue;
         const float l = Swing(pose_->leftLeg->transform()), r = Swing(pose_->rightLeg->transform());
-        if (!animator_->IsInTransition()) EXPECT_NEAR(l, -r, 0.01f);
+        if (!animator_->IsInTransition()) {
+            EXPECT_NEAR(l, -r, 0.01f);
+        }
         lo = std::min(lo, l);
         hi = std::max(hi, l);
     }
