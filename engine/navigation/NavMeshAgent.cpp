@@ -64,12 +64,10 @@ float WrapDegrees(float a) { return std::remainder(a, 360.0f); }
 dtPolyRef NearestOnMesh(const Navigation::Impl& m, const Vec3& p, const Vec3& extents, float* point) {
     return Navigation::ObserveQuery(
         [&] {
-            NavigationQuery q;
-            q.kind = NavigationQueryKind::AgentNearest;
-            q.from = p;
-            q.extents = extents;
-            q.areaMask = NavMesh::AllAreas;
-            return q;
+            return NavigationQuery{.kind = NavigationQueryKind::AgentNearest,
+                                   .from = p,
+                                   .extents = extents,
+                                   .areaMask = NavMesh::AllAreas};
         },
         [&] {
             const dtQueryFilter filter = Navigation::Impl::Filter(NavMesh::AllAreas);

@@ -99,13 +99,11 @@ float Navigation::Impl::StraightPathLength(const float* start, const float* end,
 bool Navigation::SamplePosition(const Vec3& point, NavMeshHit& hit, float maxDistance, int areaMask) const {
     return ObserveQuery(
         [&] {
-            NavigationQuery q;
-            q.kind = NavigationQueryKind::SamplePosition;
-            q.from = point;
-            q.maxDistance = maxDistance;
-            q.extents = Vec3(maxDistance);
-            q.areaMask = areaMask;
-            return q;
+            return NavigationQuery{.kind = NavigationQueryKind::SamplePosition,
+                                   .from = point,
+                                   .extents = Vec3(maxDistance),
+                                   .maxDistance = maxDistance,
+                                   .areaMask = areaMask};
         },
         [&] {
             hit = NavMeshHit{};
@@ -131,13 +129,11 @@ bool Navigation::SamplePosition(const Vec3& point, NavMeshHit& hit, float maxDis
 bool Navigation::CalculatePath(const Vec3& from, const Vec3& to, NavMeshPath& path, int areaMask) const {
     return ObserveQuery(
         [&] {
-            NavigationQuery q;
-            q.kind = NavigationQueryKind::CalculatePath;
-            q.from = from;
-            q.to = to;
-            q.extents = options_.searchExtents;
-            q.areaMask = areaMask;
-            return q;
+            return NavigationQuery{.kind = NavigationQueryKind::CalculatePath,
+                                   .from = from,
+                                   .to = to,
+                                   .extents = options_.searchExtents,
+                                   .areaMask = areaMask};
         },
         [&] {
             path.Clear();
@@ -173,13 +169,11 @@ bool Navigation::CalculatePath(const Vec3& from, const Vec3& to, NavMeshPath& pa
 bool Navigation::Raycast(const Vec3& from, const Vec3& to, NavMeshHit& hit, int areaMask) const {
     return ObserveQuery(
         [&] {
-            NavigationQuery q;
-            q.kind = NavigationQueryKind::Raycast;
-            q.from = from;
-            q.to = to;
-            q.extents = options_.searchExtents;
-            q.areaMask = areaMask;
-            return q;
+            return NavigationQuery{.kind = NavigationQueryKind::Raycast,
+                                   .from = from,
+                                   .to = to,
+                                   .extents = options_.searchExtents,
+                                   .areaMask = areaMask};
         },
         [&] {
             hit = NavMeshHit{};
@@ -215,10 +209,8 @@ bool Navigation::Raycast(const Vec3& from, const Vec3& to, NavMeshHit& hit, int 
 bool Navigation::RandomPoint(Vec3& point, int areaMask) const {
     return ObserveQuery(
         [&] {
-            NavigationQuery q;
-            q.kind = NavigationQueryKind::RandomPoint;
-            q.areaMask = areaMask;
-            return q;
+            return NavigationQuery{.kind = NavigationQueryKind::RandomPoint,
+                                   .areaMask = areaMask};
         },
         [&] {
             Impl& m = *impl_;
@@ -235,13 +227,11 @@ bool Navigation::RandomPoint(Vec3& point, int areaMask) const {
 bool Navigation::RandomPointInRadius(const Vec3& center, float radius, Vec3& point, int areaMask) const {
     return ObserveQuery(
         [&] {
-            NavigationQuery q;
-            q.kind = NavigationQueryKind::RandomPointInRadius;
-            q.from = center;
-            q.radius = radius;
-            q.extents = options_.searchExtents;
-            q.areaMask = areaMask;
-            return q;
+            return NavigationQuery{.kind = NavigationQueryKind::RandomPointInRadius,
+                                   .from = center,
+                                   .extents = options_.searchExtents,
+                                   .radius = radius,
+                                   .areaMask = areaMask};
         },
         [&] {
             Impl& m = *impl_;
