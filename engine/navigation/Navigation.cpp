@@ -39,12 +39,9 @@ NavigationOptions Checked(NavigationOptions o) {
 
 }  // namespace
 
-NavigationQueryObserver* Navigation::queryObserver_ = nullptr;
-int Navigation::queryDepth_ = 0;
-
 Navigation& Navigation::Instance() { return World::Current().GetService<Navigation>(); }
 
-void Navigation::SetQueryObserver(NavigationQueryObserver* observer) { queryObserver_ = observer; }
+void Navigation::SetQueryObserver(NavigationQueryObserver* observer) { queryObservation_.Set(observer); }
 
 Navigation::Navigation() : world_(World::Current()), cache_({}), impl_(std::make_unique<Impl>()) {
     QX_ASSERT(current_ == nullptr, "a navigation system already exists; use Navigation::Instance()");

@@ -20,6 +20,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
+#include "engine/core/QueryObservation.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshCache.h"
 
@@ -143,43 +144,19 @@ public:
     /// the observer alive while it is set. Without an observer a query pays one branch.
     static void SetQueryObserver(NavigationQueryObserver* observer);
     /// The observer set, or null.
-    static NavigationQueryObserver* queryObserver() { return queryObserver_; }
+    static NavigationQueryObserver* queryObserver() { return queryObservation_.observer(); }
 
     /// Runs `run` (engine code running a Detour query for the frame) and returns what it
     /// returns; when an observer is set and no query is under way, it is told of `describe()`
     /// (called only then) before and after.
     template <typename Describe, typename Run>
     static decltype(auto) ObserveQuery(Describe&& describe, Run&& run) {
-        if (queryObserver_ == nullptr) [[likely]] return run();
-        const ObservedScope scope(describe);
-        return run();
+        return queryObservation_.Observe(describe, run);
     }
 
     struct Impl;  // Detour objects; defined where the Detour headers are reachable
 
 private:
-    // Tells the observer of the outermost query from construction to destruction.
-    class ObservedScope {
-    public:
-        template <typename Describe>
-        explicit ObservedScope(Describe& describe) : observer_(queryDepth_++ == 0 ? queryObserver_ : nullptr) {
-            if (observer_) {
-                query_ = describe();
-                observer_->OnQueryBegin(query_);
-            }
-        }
-        ~ObservedScope() {
-            --queryDepth_;
-            if (observer_ && observer_ == queryObserver_) observer_->OnQueryEnd(query_);
-        }
-        ObservedScope(const ObservedScope&) = delete;
-        ObservedScope& operator=(const ObservedScope&) = delete;
-
-    private:
-        NavigationQueryObserver* observer_;
-        NavigationQuery query_;
-    };
-
     friend class NavMeshAgent;
 
     bool CreateCrowd();
@@ -201,8 +178,7 @@ private:
     double lastCrowdSeconds_ = 0.0;  // s inside dtCrowd::update in the last Tick
 
     static inline Navigation* current_ = nullptr;
-    static NavigationQueryObserver* queryObserver_;
-    static int queryDepth_;  // observed queries under way (main thread)
+    static inline QueryObservation<NavigationQueryObserver, NavigationQuery> queryObservation_;
 };
 
 }  // namespace engine

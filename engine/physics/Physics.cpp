@@ -355,10 +355,7 @@ PhysicsQuery Sphere(const Vec3& center, float radius, LayerMask mask, QueryTrigg
 
 }  // namespace
 
-PhysicsQueryObserver* Physics::queryObserver_ = nullptr;
-int Physics::queryDepth_ = 0;
-
-void Physics::SetQueryObserver(PhysicsQueryObserver* observer) { queryObserver_ = observer; }
+void Physics::SetQueryObserver(PhysicsQueryObserver* observer) { queryObservation_.Set(observer); }
 
 bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance, LayerMask mask,
                       QueryTriggerInteraction triggers) {

@@ -14,6 +14,7 @@
 
 #include "engine/core/Layers.h"
 #include "engine/core/Math.h"
+#include "engine/core/QueryObservation.h"
 #include "engine/physics/Ray.h"
 #include "engine/physics/RaycastHit.h"
 
@@ -148,43 +149,18 @@ public:
     /// observer alive while it is set. Without an observer a query pays one branch.
     static void SetQueryObserver(PhysicsQueryObserver* observer);
     /// The observer set, or null.
-    static PhysicsQueryObserver* queryObserver() { return queryObserver_; }
+    static PhysicsQueryObserver* queryObserver() { return queryObservation_.observer(); }
 
     /// Runs `run` (engine code running a Bullet query for the frame) and returns what it returns;
     /// when an observer is set and no query is under way, it is told of `describe()` (called only
     /// then) before and after.
     template <typename Describe, typename Run>
     static decltype(auto) ObserveQuery(Describe&& describe, Run&& run) {
-        if (queryObserver_ == nullptr) [[likely]] return run();
-        const ObservedScope scope(describe);
-        return run();
+        return queryObservation_.Observe(describe, run);
     }
 
 private:
-    // Tells the observer of the outermost query from construction to destruction.
-    class ObservedScope {
-    public:
-        template <typename Describe>
-        explicit ObservedScope(Describe& describe) : observer_(queryDepth_++ == 0 ? queryObserver_ : nullptr) {
-            if (observer_) {
-                query_ = describe();
-                observer_->OnQueryBegin(query_);
-            }
-        }
-        ~ObservedScope() {
-            --queryDepth_;
-            if (observer_ && observer_ == queryObserver_) observer_->OnQueryEnd(query_);
-        }
-        ObservedScope(const ObservedScope&) = delete;
-        ObservedScope& operator=(const ObservedScope&) = delete;
-
-    private:
-        PhysicsQueryObserver* observer_;
-        PhysicsQuery query_;
-    };
-
-    static PhysicsQueryObserver* queryObserver_;
-    static int queryDepth_;  // observed queries under way (main thread)
+    static inline QueryObservation<PhysicsQueryObserver, PhysicsQuery> queryObservation_;
 };
 
 }  // namespace engine
