@@ -6,6 +6,6 @@ build="$root/build"
 if [[ ! -f "$build/build.ninja" ]]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithAsserts >/dev/null
 fi
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${ORLO_JOBS:-$(nproc 2>/dev/null || echo 2)}
 cmake --build "$build" --parallel "$jobs" -- "$@" | grep -v '^ninja: no work to do' || true
 exit "${PIPESTATUS[0]}"
