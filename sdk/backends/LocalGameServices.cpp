@@ -17,7 +17,7 @@ std::unique_ptr<GameServices>& Installed() {
 }
 }  // namespace
 
-GameServices& GameServices::Get() {
+GameServices& GameServices::Current() {
     auto& b = Installed();
     if (!b) b = std::make_unique<LocalGameServices>(std::filesystem::path{}, std::filesystem::path{});
     return *b;

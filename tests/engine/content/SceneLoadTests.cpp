@@ -5,6 +5,7 @@
 #include "engine/content/Templates.h"
 #include "engine/core/ComponentType.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LayerInstall.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "support/TempDir.h"
@@ -29,7 +30,7 @@ public:
         engine::Field{"spawn", &Marker::spawn},
     };
 };
-ORLO_REGISTER_COMPONENT(Marker)
+ORLO_DEFINE_COMPONENT(Marker)
 
 class SceneLoadTest : public ::testing::Test {
 protected:
@@ -51,12 +52,14 @@ protected:
         Write("scenes/Other.json", R"({"name":"Other","objects":[{"name":"Thing"}]})");
         Write("scenes/Broken.json", R"({"name":"Broken","objects":[{"name":"A", "components":[{"type":"Nope"}], "colour":1}]})");
         world.scenes().SetLoader(&loader);
+        testTypes.Components<Marker>();
         Marker::awakes = 0;
     }
     void TearDown() override { engine::Content::SetRoot("content"); }
     void Write(const std::string& rel, const std::string& text) { std::ofstream(dir.Path() / rel) << text; }
 
     testsupport::TempDir dir;
+    engine::LayerInstall testTypes{"tests", {}};  // the scenes here name Marker
     engine::World world;
     engine::JsonSceneLoader loader;
 };
