@@ -18,7 +18,7 @@
 
 namespace OrloSDK {
 
-ORLO_REGISTER_COMPONENT(MyFirebase)
+ORLO_DEFINE_COMPONENT(MyFirebase)
 
 namespace {
 
