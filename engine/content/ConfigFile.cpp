@@ -8,8 +8,13 @@
 namespace engine {
 
 std::optional<Json> ConfigFile::ParseObject(std::string_view text, std::string_view source) {
-    Json j = Json::parse(text, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
-    if (j.is_discarded() || !j.is_object()) {
+    std::string why;
+    auto j = json::Parse(text, &why, /*allowComments=*/true);
+    if (!j) {
+        log::Warn("{}: {}; defaults used", source, why);
+        return std::nullopt;
+    }
+    if (!j->is_object()) {
         log::Warn("{}: not a JSON object; defaults used", source);
         return std::nullopt;
     }
