@@ -4,6 +4,9 @@
 # CHECK is one of
 #   pause     - a full-screen ad pauses the battle: the same level with a revival video ten
 #               seconds longer ends with the same line, only 600 frames later
+#   interval  - the wall clock goes with the frames: a bot run of six levels meets the
+#               interstitial interval and shows an interstitial, no sooner than 120 s of play
+#               after the session started
 # Each run gets a fresh data folder; the game's own log goes to standard error.
 set -u
 check=$1 game=$2 content=$3
@@ -41,6 +44,13 @@ run() {
 
 field() { sed -E "s/.*\"$1\":\"?([^,\"}]*)\"?[,}].*/\1/" <<<"$2"; }
 
+# Seconds since the epoch of the first analytics line with $1 in it.
+event_time() {
+  local line
+  line=$(grep -m1 -- "$1" "$work/data/analytics.jsonl") || return 1
+  date -u -d "$(field time "$line")" +%s.%N
+}
+
 case $check in
   pause)
     # A level in which the bot dies and watches the revival video, on the first seed that has one.
@@ -60,6 +70,17 @@ case $check in
       exit 0
     done
     fail "no seed from 1 to 10 had the bot watch a revival video on Dust2 level 61"
+    ;;
+  interval)
+    out=$(run --levels 6 --seed 1) || fail "the game exited with status $?"
+    lines=$(grep -c '"event":"level_end"' <<<"$out")
+    ((lines == 6)) || fail "expected six level_end lines, got $lines"
+    start=$(event_time '"session_start"') || fail "no session_start line in the analytics"
+    shown=$(event_time '"my_is_reward":"False"') || fail "no interstitial was shown in six levels"
+    awk -v a="$start" -v b="$shown" 'BEGIN { exit !(b - a >= 120) }' ||
+      fail "the interstitial came $(awk -v a="$start" -v b="$shown" 'BEGIN { print b - a }') s into the session"
+    echo "an interstitial $(awk -v a="$start" -v b="$shown" 'BEGIN { printf "%.1f", b - a }') s into the session"
+    exit 0
     ;;
   *) fail "unknown check '$check'" ;;
 esac
