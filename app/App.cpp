@@ -10,6 +10,7 @@
 #include "engine/navigation/Navigation.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/FrameClock.h"
 #include "engine/platform/Input.h"
 #include "engine/render/FramePacer.h"
 #include "engine/render/Renderer.h"
@@ -31,6 +32,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 namespace app {
@@ -120,6 +122,9 @@ int Run(const AppOptions& o) {
     int status = 0;
     {
         engine::World world(worldOptions);
+        // Headless frames are worked out faster than they are timed: the wall clock goes with them.
+        std::optional<engine::platform::FrameClock> frameClock;
+        if (headless) frameClock.emplace(world);
         engine::Input::Attach(world);  // headless too: the bot feeds its input through it
         if (renderer) renderer->Attach(world);
         if (window) window->focusChanged.Subscribe([&world](bool focus) { world.SendApplicationFocus(focus); });
