@@ -8,7 +8,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(HomeNPC)
+ORLO_DEFINE_COMPONENT(HomeNPC)
 
 void HomeNPC::Start() {
     if (engine::GameObject* npc = engine::GameObject::FindWithTag("NPC")) NPC = engine::Ref<engine::GameObject>(npc);

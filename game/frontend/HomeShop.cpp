@@ -222,7 +222,7 @@ void HomeUI::SlideModels(int step) {
     const WeaponView leaving = GameData::CurrentWeaponView;
     const auto entering = static_cast<WeaponView>((Index(leaving) + step + kWeaponCount) % kWeaponCount);
     const float away = step > 0 ? -kSlideDistance : kSlideDistance;
-    const bool tweening = engine::TweenManager::Current() != nullptr;
+    const bool tweening = engine::TweenManager::Find() != nullptr;
     if (engine::GameObject* model = ModelOf(leaving)) {
         if (tweening) {
             const engine::Ref<HomeUI> self(this);
@@ -271,7 +271,7 @@ void HomeUI::ReportPurchase(WeaponView view) {
         case WeaponView::W07Barrett: own = OrloSDK::GPGSIds::achievement_unlock_barrett; break;
         default: return;
     }
-    auto& services = OrloSDK::GameServices::Get();
+    auto& services = OrloSDK::GameServices::Current();
     services.ReportProgress(OrloSDK::GPGSIds::achievement_unlock_new_weapon, 100.0, [](bool) {});
     services.ReportProgress(own, 100.0, [](bool) {});
 }

@@ -29,7 +29,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(HomeUI)
+ORLO_DEFINE_COMPONENT(HomeUI)
 
 namespace {
 

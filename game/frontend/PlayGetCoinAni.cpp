@@ -6,7 +6,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(PlayGetCoinAni)
+ORLO_DEFINE_COMPONENT(PlayGetCoinAni)
 
 void PlayGetCoinAni::Start() {
     if (auto* a = gameObject().GetComponent<engine::Animation>()) myAnimation = engine::Ref<engine::Animation>(a);

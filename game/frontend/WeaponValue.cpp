@@ -5,7 +5,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(WeaponValue)
+ORLO_DEFINE_COMPONENT(WeaponValue)
 
 void WeaponValue::OnEnable() {
     if (engine::GameObject* zoom = zoomBtn.Get()) zoom->SetActive(showZoomBtn);

@@ -12,7 +12,7 @@
 
 namespace OrloSDK {
 
-ORLO_REGISTER_COMPONENT(MyLoading)
+ORLO_DEFINE_COMPONENT(MyLoading)
 
 bool MyLoading::StartServices() {
     Orlo* root = Orlo::Instance();
