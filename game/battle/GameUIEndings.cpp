@@ -113,6 +113,9 @@ void GameUI::Revive() {
 void GameUI::StartGameOver() {
     if (levelEnded_) return;
     levelEnded_ = true;
+    // Every ending leaves the scope view (a time out too), so that the panel is seen at the
+    // normal field of view and the slider's look sensitivity is back in force.
+    if (Shown(zoomUi) || zoomSequence_) LeaveZoom(true);
     StopSequence("LowHealthBeat");
     StartSequence("ShowGameOverUi", ShowGameOverUi());
 }
