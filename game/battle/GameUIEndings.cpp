@@ -226,6 +226,10 @@ engine::Sequence GameUI::ShowPassLevelUi() {
     SetText(passLevelKillCount, std::to_string(_currentKillEnemyCount));
     SetText(passLevelHeadshotCount, std::to_string(_currentHeadshotEnemyCount));
     SetText(passLevelTimeCount, FormatTime(_leftTimeCount));
+    // Each count shows what it paid apiece; the coins per second left depend on the level.
+    SetText(passLevelKillRewards, "x " + std::to_string(_rewardsPerKill));
+    SetText(passLevelHeadshotRewards, "x " + std::to_string(_rewardsPerHeTHINTHhot));
+    SetText(passLevelTimeRewards, "x " + std::to_string(_rewardsPerSecond));
     SaveAmmo();
 
     _currentGetCoinsCount = _currentKillEnemyCount * _rewardsPerKill +
