@@ -14,6 +14,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Localization.h"
+#include "engine/platform/ProgramFolder.h"
 #include "engine/render/FramePacer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
@@ -44,9 +45,9 @@ void OnSignal(int) { g_quit = true; }
 
 std::filesystem::path FindContent(const AppOptions& o) {
     if (!o.contentDir.empty()) return o.contentDir;
-    if (const char* env = std::getenv("ORLO_CONTENT_DIR")) return env;
-    // Next to the working folder (./play runs from the repository root).
-    return std::filesystem::absolute("content");
+    if (const char* env = std::getenv("ORLO_CONTENT_DIR"); env && *env) return env;
+    // Beside the program (the build links it to the sources' content), from any working folder.
+    return engine::platform::ProgramFolder() / "content";
 }
 
 // Until the home menu exists, a run without --map opens straight into level 1 on Dust2.
@@ -72,7 +73,8 @@ int Run(const AppOptions& o) {
 
     const std::filesystem::path content = FindContent(o);
     if (!std::filesystem::is_directory(content)) {
-        engine::log::Error("content folder '{}' not found (give --content DIR)", content.string());
+        engine::log::Error("content folder '{}' not found (give --content DIR or set ORLO_CONTENT_DIR)",
+                           content.string());
         return 1;
     }
     engine::Content::SetRoot(content);
