@@ -42,7 +42,6 @@ const std::string& ActiveSceneName() { return engine::World::Current().scenes().
 // ---- Death and revival ------------------------------------------------------------------
 
 void GameUI::PlayerDieEvent(engine::Object*) {
-    engine::log::Info("a");
     SetShown(lowHealthUi, false);
     GameData::Save(keys::DeathRanking, GameData::DeathRanking + 1);
     // A death after the level was passed or lost (a shot still in flight) ends nothing more.
