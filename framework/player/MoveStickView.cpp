@@ -12,7 +12,7 @@
 
 namespace framework {
 
-ORLO_REGISTER_COMPONENT(MoveStickView)
+ORLO_DEFINE_COMPONENT(MoveStickView)
 
 void MoveStickView::Awake() {
     if (const auto* rect = GetComponent<engine::ui::RectTransform>()) restPosition_ = rect->anchoredPosition();

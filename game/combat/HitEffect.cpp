@@ -8,7 +8,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(HitEffect)
+ORLO_DEFINE_COMPONENT(HitEffect)
 
 void HitEffect::Awake() {
     if (SoundManager::soundVolume != 0.0f && !m_HitSounds.empty()) {

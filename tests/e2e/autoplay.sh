@@ -11,7 +11,9 @@
 #   chain   - three levels in one run (--levels 3) through the end panels: three valid lines,
 #             each level the next one after a pass and the same one again after a game over
 #   afterdeath - four levels in one run (--levels 4) on a seed whose first level ends in the
-#             player's death: the soldiers hit the player in every later level as well
+#             player's death: the soldiers hit the player in every later level played at that
+#             level again (a shop trip may send the bot to a lower level, where soldiers may
+#             never reach it; those lines are only checked for their shape)
 # Each run gets a fresh data folder (run-game.sh); the game's own log goes to standard error.
 set -u
 check=$1 game=$2 content=$3 map=$4 level=$5 seed=$6
@@ -103,13 +105,17 @@ if [[ $check == afterdeath ]]; then
   line=${lines[0]}
   check_line
   [[ $reason == death ]] || fail "the first level did not end in the player's death (seed $seed): $line"
+  first=$level replays=0
   for i in 1 2 3; do
     line=${lines[$i]}
     echo "$line (hit ${hits[$i]} times)"
+    level=$(field level)
     check_line
-    ((hits[i] > 0)) || fail "no soldier hit the player in level $(field level) after the death ending"
-    [[ $result == passed ]] && level=$((level + 1))
+    ((level == first)) || continue
+    ((hits[i] > 0)) || fail "no soldier hit the player in level $level after the death ending"
+    replays=$((replays + 1))
   done
+  ((replays > 0)) || fail "level $first was not played again after the death (seed $seed)"
   exit 0
 fi
 

@@ -14,7 +14,6 @@
 #include "engine/ui/RectTransform.h"
 #include "framework/weapons/Weapon.h"
 #include "framework/weapons/WeaponHandler.h"
-#include "game/combat/CombatSetup.h"
 #include "game/state/GameData.h"
 
 #include <cmath>
@@ -56,14 +55,12 @@ protected:
         engine::ui::Reset();
         engine::ui::SetScreenSize(kWidth, kHeight);
         game::GameData::ResetToInitialValues();
-        game::CombatSetup::Install();
         engine::Input::Attach(world);
         renderer_->Attach(world);
     }
     void TearDown() override {
         if (!renderer_) return;
         renderer_->Detach(world);
-        game::CombatSetup::Uninstall();
         engine::ui::Reset();
         GameSceneTest::TearDown();
     }
@@ -74,7 +71,7 @@ protected:
         return image;
     }
 
-    engine::TweenManager tweens{world};
+    engine::TweenManager& tweens = world.AddService<engine::TweenManager>(world);
     static inline std::unique_ptr<render::Window> window_;
     static inline std::unique_ptr<render::Renderer> renderer_;
 };
