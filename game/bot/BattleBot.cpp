@@ -14,6 +14,7 @@
 #include "framework/weapons/WeaponHandler.h"
 #include "framework/weapons/WeaponShooter.h"
 #include "game/bot/BotHands.h"
+#include "engine/ui/Button.h"
 #include "game/combat/PlayerBullet.h"
 
 #include <algorithm>
@@ -61,6 +62,7 @@ bool BattleBot::Bind() {
     input_ = input;
     camera_ = camera;
     weapons_ = player->GetComponentInChildren<framework::WeaponHandler>();
+    grenadeBtn_ = engine::GameObject::Find("GrenadeBtn");
     // The bot walks the mesh even where no agent asked for one yet (it bakes at the next step).
     engine::Navigation::Instance();
     hands_.SetLayout({input->designHeight, input->moveAreaWidth, input->stickRadius});
@@ -276,6 +278,23 @@ bool BattleBot::ZombieWithin(float distance) const {
     return false;
 }
 
+void BattleBot::MaybeThrowGrenade(bool onTarget) {
+    engine::GameObject* button = grenadeBtn_.Get();
+    if (!onTarget || !button || !button->activeInHierarchy() || !IsZombie(target_)) return;
+    const auto* control = button->GetComponent<engine::ui::Button>();
+    if (!control || !control->interactable) return;
+    const auto& all = senses_.soldiers();
+    const Soldier& s = all[static_cast<size_t>(target_)];
+    if (!s.visible || s.distance < skill_.grenadeMinRange || s.distance > skill_.grenadeMaxRange) return;
+    int group = 0;
+    for (const Soldier& other : all) {
+        if (other.alive && glm::length(other.feet - s.feet) < skill_.groupRadius) ++group;
+    }
+    if (group < skill_.groupSize) return;
+    hands_.TapWidget(button);
+    ++stats_.grenades;
+}
+
 void BattleBot::StartCover(const Vec3& feet) {
     healthAtCover_ = Health();
     int threat = target_ >= 0 ? target_ : senses_.Nearest();
@@ -402,6 +421,7 @@ void BattleBot::Step(float dt) {
         return senses_.UnderCrosshair(origin, direction, range, mask) >= 0;
     };
     const bool fire = target_ >= 0 && !aim_.reacting() && lands(aim_.predictedView()) && lands(forward);
+    MaybeThrowGrenade(fire);
     if (fire) {
         ++stats_.shotsHeld;
         lastShotChance_ = engine::Time::time();

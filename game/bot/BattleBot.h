@@ -5,7 +5,8 @@
 // spent, and goes to cover when hurt or outnumbered. It reads what a player sees (the view,
 // the HUD's health and ammunition, the weapons held, the minimap's soldiers) and acts only
 // through BotHands. Zombies come to it: it backs away from a chasing one while firing, tops
-// its clip up only when none is within reach, and never hides from them.
+// its clip up only when none is within reach, never hides from them, and throws a grenade
+// at a group coming at it.
 //
 // One per level: made when the battle scene has its player, dropped when the level ends.
 
@@ -48,6 +49,7 @@ public:
         int weaponSwitches = 0;  ///< Next-weapon taps.
         int coverTrips = 0;      ///< Times it went for cover.
         int targetsAcquired = 0; ///< Soldiers it turned to.
+        int grenades = 0;        ///< Grenades thrown.
     };
 
     BattleBot(BotHands& hands, const BotSkill& skill);
@@ -77,6 +79,7 @@ private:
     void StartCover(const engine::Vec3& feet);
     bool IsZombie(int index) const;
     bool ZombieWithin(float distance) const;
+    void MaybeThrowGrenade(bool onTarget);
     engine::Vec3 AimPoint(int soldier) const;
     float Health() const;
     const framework::WeaponShooter* Shooter() const;
@@ -96,6 +99,7 @@ private:
     engine::Ref<framework::FPCamera> camera_;
     engine::Ref<framework::WeaponHandler> weapons_;
     engine::Ref<framework::TouchLook> look_;
+    engine::Ref<engine::GameObject> grenadeBtn_;
 
     Mode mode_ = Mode::Hunt;
     int target_ = -1;
