@@ -47,8 +47,11 @@ protected:
         }
         ctrl = &root.AddComponent<game::PatrolNodeCtrl>();
     }
+    /// A zombie from the real template, made in a far corner (out of every sight line) as the
+    /// level controller makes them at the map's origin.
     Zombie& Spawn(bool walks = false) {
-        GameObject* go = game::QX_Utility::Instantiate(engine::Templates::Get("Zombie"));
+        GameObject* go = game::QX_Utility::Instantiate(engine::Templates::Get("Zombie"), Vec3(30, 0, -30),
+                                                       engine::QuatIdentity(), nullptr);
         EXPECT_NE(go, nullptr);
         Zombie* z = go->GetComponent<Zombie>();
         EXPECT_NE(z, nullptr);
@@ -76,20 +79,27 @@ protected:
 };
 
 TEST_F(ZombieTest, AppearsOneSecondAfterActivationOnAFreePatrolPointHiddenFromThePlayer) {
-    // Two points in plain sight and one behind the block: every zombie draw lands on the hidden one
-    // while it is free.
-    PatrolPoints({Vec3(0, 0, 12), kHiddenPoint, Vec3(-12, 0, 0)});
+    // Two points in plain sight and two behind blocks: the two zombies take one hidden point each.
+    MapBox("Block West", Vec3(-17, 1.5f, 17), Vec3(4, 3, 4));
+    const Vec3 otherHidden(-20, 0, 20);
+    PatrolPoints({Vec3(0, 0, 12), kHiddenPoint, Vec3(-12, 0, 0), otherHidden});
     Bake();
-    Zombie& z = Spawn();
+    Zombie& first = Spawn();
+    Zombie& second = Spawn();
+
     Run(0.9f);
-    EXPECT_FALSE(ctrl->patrolNodes[1]->IsOccupied());
+    for (const auto& node : ctrl->patrolNodes) EXPECT_FALSE(node->IsOccupied());
     Run(0.2f);
-    EXPECT_LT(Flat(z.transform().position(), kHiddenPoint), 0.6f);
+    const Vec3 a = first.transform().position();
+    const Vec3 b = second.transform().position();
+    EXPECT_TRUE(Flat(a, kHiddenPoint) < 0.6f || Flat(a, otherHidden) < 0.6f);
+    EXPECT_TRUE(Flat(b, kHiddenPoint) < 0.6f || Flat(b, otherHidden) < 0.6f);
+    EXPECT_GT(Flat(a, b), 10.0f);  // never the same point
     EXPECT_TRUE(ctrl->patrolNodes[1]->IsOccupied());
-    EXPECT_FALSE(ctrl->patrolNodes[0]->IsOccupied());
-    EXPECT_EQ(z.zombieState, State::Patrol);
+    EXPECT_TRUE(ctrl->patrolNodes[3]->IsOccupied());
+    EXPECT_EQ(first.zombieState, State::Patrol);
     Run(0.2f);
-    EXPECT_TRUE(z.GetComponent<engine::NavMeshAgent>()->isOnNavMesh());
+    EXPECT_TRUE(first.GetComponent<engine::NavMeshAgent>()->isOnNavMesh());
 }
 
 TEST_F(ZombieTest, TheFirstZombieNoticesThePlayerOnlyWithinHalfItsViewAngle) {
