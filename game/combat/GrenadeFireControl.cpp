@@ -13,7 +13,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(GrenadeFireControl)
+ORLO_DEFINE_COMPONENT(GrenadeFireControl)
 
 void GrenadeFireControl::Start() {
     if (zombieModeOnly && GameData::CurrentGameMode != GameMode::ZombieMode) {

@@ -6,7 +6,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(QX_GrenadeFireBtnSet)
+ORLO_DEFINE_COMPONENT(QX_GrenadeFireBtnSet)
 
 namespace {
 constexpr const char* kCoolDownName = "CoolDown";

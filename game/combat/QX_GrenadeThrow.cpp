@@ -8,7 +8,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(QX_GrenadeThrow)
+ORLO_DEFINE_COMPONENT(QX_GrenadeThrow)
 
 namespace {
 constexpr const char* kFuse = "Fuse";

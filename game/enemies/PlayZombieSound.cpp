@@ -5,7 +5,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(PlayZombieSound)
+ORLO_DEFINE_COMPONENT(PlayZombieSound)
 
 void PlayZombieSound::Play_attack1Sound() { enemysounds::Play2D(attack1Sound, SoundManager::soundVolume); }
 

@@ -12,7 +12,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(QX_SimpleAITurret)
+ORLO_DEFINE_COMPONENT(QX_SimpleAITurret)
 
 namespace {
 /// The shooter framework's local-player layer: the only one searched.

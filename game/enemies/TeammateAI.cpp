@@ -8,7 +8,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(TeammateAI)
+ORLO_DEFINE_COMPONENT(TeammateAI)
 
 void TeammateAI::Awake() {
     myAgent = GetComponent<engine::NavMeshAgent>();

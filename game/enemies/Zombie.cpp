@@ -31,7 +31,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(Zombie)
+ORLO_DEFINE_COMPONENT(Zombie)
 
 namespace {
 constexpr const char* kPatrol = "DoPatrolAI";

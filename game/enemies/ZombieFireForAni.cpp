@@ -5,7 +5,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(ZombieFireForAni)
+ORLO_DEFINE_COMPONENT(ZombieFireForAni)
 
 void ZombieFireForAni::Attack() {
     if (QX_AIShooter* shooter = myQX_AIShooter.Get()) shooter->Fire();
