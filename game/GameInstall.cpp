@@ -21,7 +21,9 @@
 #include "game/combat/QX_GrenadeFireBtnSet.h"
 #include "game/combat/QX_GrenadeThrow.h"
 #include "game/combat/QX_PlayerInventory.h"
+#include "game/combat/QX_SetReloadTime.h"
 #include "game/combat/QX_SurfaceFXDestroy.h"
+#include "game/combat/WeaponAniSound.h"
 #include "game/common/QX_DontDestroy.h"
 #include "game/common/QX_PoolManager.h"
 #include "game/enemies/AiDamageHandler.h"
@@ -73,7 +75,9 @@ void Install(engine::LayerInstall& in) {
         QX_GrenadeFireBtnSet,
         QX_GrenadeThrow,
         QX_PlayerInventory,
+        QX_SetReloadTime,
         QX_SurfaceFXDestroy,
+        WeaponAniSound,
         QX_DontDestroy,
         QX_PoolManager,
         AiDamageHandler,
