@@ -53,6 +53,21 @@ protected:
         ASSERT_NE(root, nullptr);
     }
     void TearDown() override { boot.reset(); }
+    /// The player placed in the world holding every weapon, each clip full (or holding one unit)
+    /// and 50 units in reserve.
+    engine::GameObject* ArmedPlayer(bool fullClips) {
+        engine::GameObject* player = engine::Instantiate(*root, engine::Vec3(0, 0.02f, 0), engine::QuatIdentity());
+        if (!player) return nullptr;
+        auto* inventory = player->GetComponent<Inventory>();
+        std::vector<Weapon*> weapons;
+        player->GetComponentsInChildren<Weapon>(weapons, true);
+        for (Weapon* w : weapons) {
+            inventory->TryGiveUnitBank(w->bank, fullClips ? w->bank.capacity : 1, w->itemId);
+            inventory->TryGiveUnits(w->bank.unitType, 50);
+        }
+        world.StepFrames(2);
+        return player;
+    }
 
     engine::World world;
     std::optional<engine::Boot> boot;
@@ -109,16 +124,10 @@ TEST_F(PlayerTemplateTest, TheSevenWeaponsMatchTheCatalogue) {
 }
 
 TEST_F(PlayerTemplateTest, APlacedPlayerWieldsFiresAndCyclesEveryGivenWeapon) {
-    engine::GameObject* player = engine::Instantiate(*root, engine::Vec3(0, 0.02f, 0), engine::QuatIdentity());
+    engine::GameObject* player = ArmedPlayer(true);
     ASSERT_NE(player, nullptr);
-    auto* inventory = player->GetComponent<Inventory>();
     std::vector<Weapon*> weapons;
     player->GetComponentsInChildren<Weapon>(weapons, true);
-    for (Weapon* w : weapons) {
-        inventory->TryGiveUnitBank(w->bank, w->bank.capacity, w->itemId);
-        inventory->TryGiveUnits(w->bank.unitType, 50);
-    }
-    world.StepFrames(2);
     auto* hub = player->GetComponent<PlayerEventHub>();
     EXPECT_EQ(hub->CurrentWeaponName.Get(), "1Beretta92Fs");
     for (size_t i = 1; i <= weapons.size(); ++i) {
@@ -140,16 +149,8 @@ TEST_F(PlayerTemplateTest, APlacedPlayerWieldsFiresAndCyclesEveryGivenWeapon) {
 }
 
 TEST_F(PlayerTemplateTest, TheLockOutAfterAReloadStartFollowsTheReloadClipOfTheWeaponInHand) {
-    engine::GameObject* player = engine::Instantiate(*root, engine::Vec3(0, 0.02f, 0), engine::QuatIdentity());
+    engine::GameObject* player = ArmedPlayer(false);  // one in each clip: a reload can start
     ASSERT_NE(player, nullptr);
-    auto* inventory = player->GetComponent<Inventory>();
-    std::vector<Weapon*> weapons;
-    player->GetComponentsInChildren<Weapon>(weapons, true);
-    for (Weapon* w : weapons) {
-        inventory->TryGiveUnitBank(w->bank, 1, w->itemId);
-        inventory->TryGiveUnits(w->bank.unitType, 50);
-    }
-    world.StepFrames(2);
     auto* handler = player->GetComponentInChildren<WeaponHandler>();
     auto* hub = player->GetComponent<PlayerEventHub>();
     for (const CatalogueRow& row : kCatalogue) {
