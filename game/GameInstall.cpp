@@ -20,9 +20,12 @@
 #include "game/combat/QX_Explosion.h"
 #include "game/combat/QX_GrenadeFireBtnSet.h"
 #include "game/combat/QX_GrenadeThrow.h"
+#include "game/combat/QX_M4A1Set.h"
 #include "game/combat/QX_PlayerInventory.h"
 #include "game/combat/QX_SetReloadTime.h"
+#include "game/combat/QX_SniperGun.h"
 #include "game/combat/QX_SurfaceFXDestroy.h"
+#include "game/combat/QX_WeaponSound.h"
 #include "game/combat/WeaponAniSound.h"
 #include "game/common/QX_DontDestroy.h"
 #include "game/common/QX_PoolManager.h"
@@ -74,9 +77,12 @@ void Install(engine::LayerInstall& in) {
         QX_Explosion,
         QX_GrenadeFireBtnSet,
         QX_GrenadeThrow,
+        QX_M4A1Set,
         QX_PlayerInventory,
         QX_SetReloadTime,
+        QX_SniperGun,
         QX_SurfaceFXDestroy,
+        QX_WeaponSound,
         WeaponAniSound,
         QX_DontDestroy,
         QX_PoolManager,
