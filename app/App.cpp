@@ -32,6 +32,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <thread>
@@ -40,9 +41,21 @@ namespace app {
 
 namespace {
 
-std::atomic<bool> g_quit{false};
+// The signal that asked the run to end (SIGINT or SIGTERM), or 0.
+std::atomic<int> g_quit{0};
 
-void OnSignal(int) { g_quit = true; }
+void OnSignal(int sig) { g_quit = sig; }
+
+// The first SIGINT or SIGTERM ends the run after the frame under way, with the stores closed as
+// on any other exit; the handler then reverts to the default, so a second one ends at once.
+void CatchQuitSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
 
 std::filesystem::path FindContent(const AppOptions& o) {
     if (!o.contentDir.empty()) return o.contentDir;
@@ -71,8 +84,7 @@ void SelectBattle(const AppOptions& o) {
 
 int Run(const AppOptions& o) {
     engine::log::Init(o.verbose);
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
+    CatchQuitSignals();
 
     const std::filesystem::path content = FindContent(o);
     if (!std::filesystem::is_directory(content)) {
@@ -196,6 +208,7 @@ int Run(const AppOptions& o) {
                     std::this_thread::sleep_until(next);
                 }
             }
+            if (const int sig = g_quit) engine::log::Info("{} received; stopping", strsignal(sig));
             engine::log::Info("stopped after {} frames", engine::Time::frameCount());
             if (o.autoplay) {
                 if (game::bot::Autoplay::Finished()) {

@@ -11,9 +11,9 @@ std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitStatu
     CLI::App cli{"A first-person shooter: three maps, soldiers and zombies, seven weapons."};
     cli.get_formatter()->column_width(34);
     cli.footer(
-        "Exit status: 0 after a clean run; 1 when the run could not do what was asked (no content folder, "
-        "the start scene not loading, the bot failing or the frame budget ending before the bot's levels, "
-        "a screenshot not written); 2 for a bad command line.");
+        "Exit status: 0 after a clean run, also when SIGINT or SIGTERM ended it; 1 when the run could not do "
+        "what was asked (no content folder, the start scene not loading, the bot failing or the frame budget "
+        "ending before the bot's levels, a screenshot not written); 2 for a bad command line.");
 
     cli.add_flag("--headless", o.headless,
                  "no window, no rendering, fixed 1/60 s step, sounds kept in time with no device and no mixing");
