@@ -58,7 +58,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -66,7 +65,6 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -191,13 +189,13 @@ MapFigures RunMap(const std::string& map, const std::filesystem::path& dataFolde
         // The measured stretch is the fight: it ends when the player or the last soldier falls.
         if (bot.mode() == game::bot::BattleBot::Mode::Idle || CountSoldiers() == 0) break;
         g_log.StartFrame();
-        const uint64_t before = g_allocs.load();
+        const uint64_t before = bench::Allocations();
         const auto t0 = std::chrono::steady_clock::now();
         g_inMeasuredFrame = true;
         world.Step(1.0f / 60.0f);
         g_inMeasuredFrame = false;
         const auto t1 = std::chrono::steady_clock::now();
-        const uint64_t after = g_allocs.load();
+        const uint64_t after = bench::Allocations();
         const double stepSeconds = physics.lastStepSeconds() + navigation.lastCrowdSeconds();
         const auto t2 = std::chrono::steady_clock::now();
         for (size_t q = 0; q < g_log.physicsCount(); ++q) ReplayPhysics(bullet, g_log.physics()[q]);

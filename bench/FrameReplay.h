@@ -1,9 +1,11 @@
 #pragma once
-// What the frame benchmarks share, for one program each (include it in one file only: it
-// replaces the global allocation functions): heap allocations of the main thread counted (the
-// SDK's worker threads are not the frame's), the log of every outermost physics and navigation
+// What the frame benchmarks share (include it in one file of a program): heap allocations of
+// the main thread counted through bench/AllocationCounter.h (the SDK's worker threads are not
+// the frame's), the log of every outermost physics and navigation
 // query a frame makes (through the engine's query observers), the same queries replayed
 // straight on Bullet and Detour, and percentiles.
+
+#include "AllocationCounter.h"
 
 #include "engine/core/Layers.h"
 #include "engine/navigation/NavMeshCache.h"
@@ -32,7 +34,6 @@
 // --- heap allocations of the main thread (the SDK's worker threads are not the frame's) ---
 
 namespace {
-std::atomic<uint64_t> g_allocs{0};
 thread_local bool t_countHere = false;
 
 // With ORLO_BENCH_ALLOC_SITES=1 the call stacks of the allocations made in measured frames are
@@ -48,13 +49,13 @@ int g_siteCount = 0;
 bool g_traceSites = false;
 bool g_inMeasuredFrame = false;
 
-void CountAlloc() {
-    if (!t_countHere) return;
-    ++g_allocs;
+bool CountAlloc() {
+    if (!t_countHere) return false;
     if (g_traceSites && g_inMeasuredFrame && g_siteCount < kMaxSites) {
         AllocSite& site = g_sites[g_siteCount++];
         site.depth = backtrace(site.frames, kSiteDepth);
     }
+    return true;
 }
 
 void PrintAllocSites() {
@@ -66,16 +67,7 @@ void PrintAllocSites() {
     }
 }
 
-void* CountingDetourAlloc(size_t size, dtAllocHint) {
-    CountAlloc();
-    return std::malloc(size);
-}
-void DetourFreeMemory(void* p) { std::free(p); }
-void* CountingBulletAlloc(size_t size) {
-    CountAlloc();
-    return std::malloc(size);
-}
-void BulletFree(void* p) { std::free(p); }
+void* CountingDetourAlloc(size_t size, dtAllocHint) { return bench::CountedMalloc(size); }
 
 // Counts this thread's allocations from now on, Detour's and Bullet's included; with
 // ORLO_BENCH_ALLOC_SITES=1 it also keeps their call stacks.
@@ -86,19 +78,11 @@ void StartCountingAllocations() {
         backtrace(first, 1);  // loads the unwinder now, not inside a measured frame
     }
     t_countHere = true;
-    dtAllocSetCustom(&CountingDetourAlloc, &DetourFreeMemory);
-    btAlignedAllocSetCustom(&CountingBulletAlloc, &BulletFree);
+    bench::SetAllocationFilter(&CountAlloc);
+    dtAllocSetCustom(&CountingDetourAlloc, &bench::CountedFree);
+    btAlignedAllocSetCustom(&bench::CountedMalloc, &bench::CountedFree);
 }
 }  // namespace
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t n) {
-    CountAlloc();
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 // --- the query log ---
 

@@ -148,13 +148,13 @@ HordeFigures RunHorde(const std::string& map, int zombies, const std::filesystem
     engine::Navigation::SetQueryObserver(&g_log);
     for (int i = 0; i < kMeasuredFrames; ++i) {
         g_log.StartFrame();
-        const uint64_t before = g_allocs.load();
+        const uint64_t before = bench::Allocations();
         const auto t0 = std::chrono::steady_clock::now();
         g_inMeasuredFrame = true;
         world.Step(1.0f / 60.0f);
         g_inMeasuredFrame = false;
         const auto t1 = std::chrono::steady_clock::now();
-        const uint64_t after = g_allocs.load();
+        const uint64_t after = bench::Allocations();
         const double crowd = navigation.lastCrowdSeconds();
         const auto t2 = std::chrono::steady_clock::now();
         for (size_t q = 0; q < g_log.physicsCount(); ++q) ReplayPhysics(bullet, g_log.physics()[q]);
