@@ -43,7 +43,8 @@ std::optional<Json> Content::ReadJson(const std::filesystem::path& file, size_t 
         // Parse again with exceptions only to get the position of the fault for the log.
         std::string why = "not valid JSON";
         try {
-            (void)Json::parse(text.str(), nullptr, true, true);
+            const Json again = Json::parse(text.str(), nullptr, true, true);  // throws here
+            (void)again;
         } catch (const std::exception& e) {
             why = e.what();
         }
