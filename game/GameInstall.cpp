@@ -40,7 +40,11 @@
 #include "game/enemies/RandomEnemyTex.h"
 #include "game/enemies/WeaponItem.h"
 #include "game/enemies/Zombie.h"
+#include "game/frontend/HomeNPC.h"
+#include "game/frontend/HomeUI.h"
+#include "game/frontend/PlayGetCoinAni.h"
 #include "game/frontend/SoundManager.h"
+#include "game/frontend/WeaponValue.h"
 
 namespace game {
 
@@ -81,7 +85,11 @@ void Install(engine::LayerInstall& in) {
         RandomEnemyTex,
         WeaponItem,
         Zombie,
-        SoundManager>();
+        HomeNPC,
+        HomeUI,
+        PlayGetCoinAni,
+        SoundManager,
+        WeaponValue>();
 
     // What the services SDK reads of the game.
     static const SdkHost host;

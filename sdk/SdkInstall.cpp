@@ -9,6 +9,7 @@
 #include "sdk/backends/AdOverlay.h"
 #include "sdk/common/MyPool.h"
 #include "sdk/houseads/MyAds.h"
+#include "sdk/loading/MyLoading.h"
 #include "sdk/privacy/MyPrivacy.h"
 #include "sdk/privacy/PrivacyCN.h"
 #include "sdk/remoteconfig/MyFirebase.h"
@@ -32,6 +33,7 @@ void Install(engine::LayerInstall& in) {
         AdOverlay,
         MyPool,
         MyAds,
+        MyLoading,
         MyPrivacy,
         PrivacyCN,
         MyFirebase,

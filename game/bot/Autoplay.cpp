@@ -5,10 +5,13 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/ui/PointerInput.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/player/InputSource.h"
 #include "game/bot/BattleBot.h"
 #include "game/bot/BattleScreen.h"
 #include "game/bot/BotHands.h"
+#include "game/bot/MenuBot.h"
+#include "game/frontend/HomeUI.h"
 #include "game/state/GameData.h"
 #include "sdk/ads/FullScreenAd.h"
 
@@ -35,6 +38,17 @@ engine::ui::PressResult TapWidget(engine::GameObject& widget) {
     return engine::ui::Press(widget);
 }
 
+// A tap part of the way along a widget (a slider set by touch), through the pointer route.
+engine::ui::PressResult TapAlong(engine::GameObject& widget, float along) {
+    const auto* rect = widget.GetComponent<engine::ui::RectTransform>();
+    if (!rect || !widget.activeInHierarchy()) return engine::ui::PressResult::Inactive;
+    const engine::ui::Rect r = rect->screenRect();
+    const engine::Vec2 at(r.x + along * r.width, r.y + 0.5f * r.height);
+    if (!engine::ui::PointerDown(engine::ui::kScriptedPointerId, at)) return engine::ui::PressResult::Blocked;
+    engine::ui::PointerUp(engine::ui::kScriptedPointerId, at);
+    return engine::ui::PressResult::Pressed;
+}
+
 class Run {
 public:
     explicit Run(const AutoplayOptions& options) : options_(options) {
@@ -48,6 +62,8 @@ public:
         }
         hook_ = engine::World::Current().AddHook(engine::FramePhase::LateUpdate, [this] { Frame(); });
         world_ = engine::World::Current().serial();
+        // Like a new player, the bot turns the sound down before its first battle.
+        if (options_.fromHome) EnterMenu(MenuPlan{options_.map, options_.mode, 0, false, true});
     }
     ~Run() {
         if (engine::World::HasCurrent() && engine::World::Current().serial() == world_)
@@ -61,9 +77,12 @@ public:
     const std::vector<LevelReport>& reports() const { return reports_; }
 
 private:
-    enum class Phase { WaitBattle, Play, Ending, Done };
+    enum class Phase { Menu, WaitBattle, Play, Ending, Done };
 
     void Frame();
+    void Menu();
+    void EnterMenu(MenuPlan plan);
+    bool TapObject(engine::GameObject& object, float along = -1.0f);
     void WaitBattle();
     void Play();
     void Ending();
@@ -80,6 +99,10 @@ private:
     uint64_t world_ = 0;
     BotHands hands_;
     std::unique_ptr<BattleBot> bot_;
+    std::unique_ptr<MenuBot> menu_;
+    float menuTime_ = 0.0f;      // s in the home menu
+    int levelsSinceShop_ = 0;
+    std::string map_, mode_;     // of the level being played
     Phase phase_ = Phase::WaitBattle;
     bool failed_ = false;
     std::vector<LevelReport> reports_;
@@ -106,16 +129,43 @@ void Run::Fail(const std::string& why) {
 bool Run::Tap(Widget widget) {
     if (!Ready()) return false;
     engine::GameObject* object = BattleScreen::Find(widget);
-    if (!object) return false;
-    const engine::ui::PressResult r = TapWidget(*object);
+    return object && TapObject(*object);
+}
+
+bool Run::TapObject(engine::GameObject& object, float along) {
+    if (!Ready()) return false;
+    const engine::ui::PressResult r = along < 0.0f ? TapWidget(object) : TapAlong(object, along);
     wait_ = options_.readDelay;
     if (r == engine::ui::PressResult::Pressed) {
         pressWarned_ = false;
         return true;
     }
-    if (!pressWarned_) engine::log::Info("autoplay: tap on {} did not land ({})", BattleScreen::Name(widget), engine::ui::ToString(r));
+    if (!pressWarned_) engine::log::Info("autoplay: tap on {} did not land ({})", PathOf(object), engine::ui::ToString(r));
     pressWarned_ = true;
     return false;
+}
+
+void Run::EnterMenu(MenuPlan plan) {
+    if (plan.shop) levelsSinceShop_ = 0;
+    menu_ = std::make_unique<MenuBot>(
+        std::move(plan), [this](engine::GameObject& o, float along) { return TapObject(o, along); },
+        [this](const std::string& line) { options_.output(line); });
+    menuTime_ = 0.0f;
+    phase_ = Phase::Menu;
+}
+
+void Run::Menu() {
+    menuTime_ += engine::Time::unscaledDeltaTime();
+    if (menuTime_ > options_.menuTimeout) {
+        Fail(std::string("the home menu did not lead to a battle within ") +
+             std::to_string(static_cast<int>(options_.menuTimeout)) + " s (" + menu_->StateName() + ")");
+        return;
+    }
+    if (menu_->Step()) {
+        menu_.reset();
+        phase_ = Phase::WaitBattle;
+        waited_ = 0.0f;
+    }
 }
 
 bool Run::HandleAd() {
@@ -138,7 +188,7 @@ void Run::Frame() {
     if (phase_ == Phase::Done) return;
     const float dt = engine::Time::unscaledDeltaTime();
     wait_ -= dt;
-    if (phase_ != Phase::WaitBattle) {
+    if (phase_ != Phase::WaitBattle && phase_ != Phase::Menu) {
         levelTime_ += dt;
         if (levelTime_ > options_.levelTimeout) {
             Fail("level " + std::to_string(BattleScreen::Counts().level) + " did not end within " +
@@ -154,6 +204,7 @@ void Run::Frame() {
         return;
     }
     switch (phase_) {
+        case Phase::Menu: Menu(); break;
         case Phase::WaitBattle: WaitBattle(); break;
         case Phase::Play: Play(); break;
         case Phase::Ending: Ending(); break;
@@ -176,6 +227,8 @@ void Run::WaitBattle() {
             balanceAtStart_ = GameData::GetMoneyCount();
             levelTime_ = 0.0f;
             continueAsked_ = coinVideoAsked_ = doubleAsked_ = false;
+            map_ = std::string(HomeUI::SceneOf(GameData::CurrentMapId));
+            mode_ = GameData::CurrentGameMode == GameMode::ZombieMode ? "ZombieMode" : "LevelMode";
             engine::log::Info("autoplay: level {} started", BattleScreen::Counts().level);
             return;
         }
@@ -264,8 +317,8 @@ void Run::EndingPassed() {
 void Run::FinishLevel(Widget next) {
     const LevelCounts c = BattleScreen::Counts();
     LevelReport r;
-    r.map = options_.map;
-    r.mode = options_.mode;
+    r.map = map_.empty() ? options_.map : map_;
+    r.mode = mode_.empty() ? options_.mode : mode_;
     r.level = c.level;
     r.result = reason_ == LevelReport::Reason::Quota ? LevelReport::Result::Passed : LevelReport::Result::GameOver;
     r.reason = reason_;
@@ -284,11 +337,26 @@ void Run::FinishLevel(Widget next) {
     }
     options_.output(r.ToJson());
     if (static_cast<int>(reports_.size()) >= options_.levels) {
+        engine::log::Info("autoplay: saved game at the end: {}", GameData::SavedSummary());
         phase_ = Phase::Done;
         return;
     }
     previous_ = BattleScreen::Controller();
     wait_ = 0.0f;
+    // Home for the shop and the map screen: always when the run started there, otherwise when
+    // the weapons run low on ammunition or every few levels to spend the coins.
+    ++levelsSinceShop_;
+    const bool passed = r.result == LevelReport::Result::Passed;
+    if (options_.fromHome || MenuBot::AmmoRunsLow() || levelsSinceShop_ >= options_.shopEvery) {
+        const Widget exit = passed ? Widget::PassExitBtn : Widget::GameOverExitBtn;
+        if (!Tap(exit)) {
+            Fail(std::string("could not tap ") + BattleScreen::Name(exit) + " to go home");
+            return;
+        }
+        bot_.reset();
+        EnterMenu(MenuPlan{r.map, r.mode, options_.fromHome ? 0 : (passed ? r.level + 1 : r.level), true});
+        return;
+    }
     if (!Tap(next)) {
         Fail(std::string("could not tap ") + BattleScreen::Name(next) + " to go on");
         return;

@@ -31,7 +31,7 @@ bool GameData::HasAdsRemoved() {
     return Stores::Secure().GetBool(keys::adsRemoved.name, keys::adsRemoved.defaultValue);
 }
 
-void GameData::LoadPersistedFields() {
+void GameData::ReadGameData() {
     auto& prefs = Stores::Prefs();
     const auto load = [&prefs](const auto& key) {
         auto& field = Field(key);
@@ -84,6 +84,17 @@ void GameData::LoadPersistedFields() {
     load(keys::KillRanking);
     load(keys::HeadshotRanking);
     load(keys::DeathRanking);
+
+    engine::log::Info("saved game read: {}", SavedSummary());
+}
+
+std::string GameData::SavedSummary() {
+    return fmt::format("look sensitivity {}, smoothing {}, sound {}; highest levels Dust2 {}/{}, IceWorld {}/{}, "
+                       "Awp {}/{}; bullets {} {} {} {} {} {} {}",
+                       LookSensitivity, SmoothSensitivity, SoundVolume, DustPlayedMaxLevelMode, DustPlayedMaxZombieMode,
+                       IcePlayedMaxLevelMode, IcePlayedMaxZombieMode, AwpPlayedMaxLevelMode, AwpPlayedMaxZombieMode,
+                       HasW01Beretta92FsBullet, HasW02M16A2Bullet, HasW03W066Bullet, HasW04RemingtonM870Bullet,
+                       HasW05M134Bullet, HasW06BazookaBullet, HasW07BarrettBullet);
 }
 
 void GameData::Save(const GameDataKey<int>& key, int value) {

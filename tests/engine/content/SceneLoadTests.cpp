@@ -148,3 +148,31 @@ TEST_F(SceneLoadTest, MissingOrUnsafeSceneNamesFailCleanly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneLoadTest, AHostilelyDeepFileIsRefusedWithAClearMessage) {
+    // A million nested arrays: refused before anything is built or printed.
+    Write("scenes/Deep.json", R"({"name":"Deep","objects":[{"name":"A","colour":)" + std::string(1000000, '[') +
+                                  std::string(1000000, ']') + "}]}");
+    engine::log::Capture capture;
+    EXPECT_FALSE(world.scenes().LoadScene("Deep"));
+    EXPECT_TRUE(capture.Contains("nested deeper than 100 levels; refused"));
+}
+
+TEST_F(SceneLoadTest, ATreeAsDeepAsTheLimitAllowsLoadsWithItsWarningsNamingTheWholePath) {
+    // Each level of objects is two levels of JSON (the object and its children list).
+    constexpr int kLevels = 40;
+    std::string tree;
+    for (int i = 0; i < kLevels; ++i) tree += R"({"name":"N)" + std::to_string(i) + R"(","children":[)";
+    tree += R"({"name":"Leaf","colour":1})";
+    for (int i = 0; i < kLevels; ++i) tree += "]}";
+    Write("scenes/Tall.json", R"({"name":"Tall","objects":[)" + tree + "]}");
+    engine::log::Capture capture;
+    ASSERT_TRUE(world.scenes().LoadScene("Tall"));
+    EXPECT_NE(engine::GameObject::Find("Leaf"), nullptr);
+    EXPECT_TRUE(capture.Contains("N0/N1/N2/"));
+    EXPECT_TRUE(capture.Contains("N39/Leaf.colour"));
+}
+
+}  // namespace
