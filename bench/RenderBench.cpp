@@ -5,7 +5,7 @@
 // time (world step, drawing, and the wait for the frame to finish) and heap allocations per
 // frame.
 
-#include "CountingNew.h"
+#include "AllocationCounter.h"
 #include "Figures.h"
 
 #include "engine/Boot.h"
@@ -32,14 +32,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 #include <vector>
-
-
 
 namespace {
 
@@ -160,7 +155,7 @@ Timing Measure(World& world, Transform* turn) {
     constexpr int kFrames = 300;
     std::vector<double> ms;
     ms.reserve(kFrames);
-    const uint64_t before = bench::g_allocs.load();
+    const uint64_t before = bench::Allocations();
     for (int i = 0; i < kFrames; ++i) {
         if (turn) turn->SetEulerAngles({0, 360.0f * float(i) / kFrames, 0});
         const auto t0 = std::chrono::steady_clock::now();
@@ -169,7 +164,7 @@ Timing Measure(World& world, Transform* turn) {
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     Timing t;
-    t.allocsPerFrame = double(bench::g_allocs.load() - before) / kFrames;
+    t.allocsPerFrame = double(bench::Allocations() - before) / kFrames;
     t.stats = rig.renderer->stats();
     rig.renderer->Detach(world);
     std::sort(ms.begin(), ms.end());
