@@ -11,6 +11,7 @@
 #include "sdk/backends/TestAdNetwork.h"
 #include "sdk/common/Clients.h"
 #include "sdk/common/MainThreadDispatcher.h"
+#include "sdk/common/NetTime.h"
 #include "sdk/root/BuildConfig.h"
 #include "sdk/root/Orlo.h"
 
@@ -92,6 +93,8 @@ Services::Services(const SdkOptions& options) : options_(options) {
         engine::log::Warn("application id '{}' is not in the app table: no store page, share text or ad ids", config.appId);
     }
     BuildConfig::Install(std::move(config));
+
+    NetClock::Reset();
 
     dispatcher_ = std::make_shared<MainThreadDispatcher>();
     MainThreadDispatcher::Install(dispatcher_);

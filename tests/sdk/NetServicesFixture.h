@@ -1,0 +1,64 @@
+#pragma once
+// The SDK fixture with a loopback time server: the build configuration points the network
+// time at it (or at a closed port, for an unreachable server), and helpers run frames until a
+// component's web exchange has ended.
+
+#include "sdk/LoopbackServer.h"
+#include "sdk/SdkFixture.h"
+#include "sdk/TestHttpServer.h"
+
+#include "engine/core/Component.h"
+#include "sdk/root/BuildConfig.h"
+#include "sdk/common/NetTime.h"
+
+#include <functional>
+#include <optional>
+#include <thread>
+
+namespace sdktest {
+
+class NetServicesTest : public SdkTest {
+protected:
+    using TimePoint = std::chrono::system_clock::time_point;
+
+    /// The moment the fixture's clock starts at; scenarios count hours from it.
+    TimePoint Base() const { return base_; }
+    TimePoint At(double hours) const {
+        return base_ + std::chrono::duration_cast<TimePoint::duration>(std::chrono::duration<double, std::ratio<3600>>(hours));
+    }
+
+    /// Points the network time at the loopback server (true) or at a port where nothing listens.
+    void SetTimeServerReachable(bool reachable) {
+        OrloSDK::BuildConfig config = OrloSDK::BuildConfig::Current();
+        config.timeServerURL = reachable ? server.Url("/") : ClosedLoopbackUrl();
+        config.probeAddress = config.timeServerURL;
+        config.probeTimeout = std::chrono::milliseconds(1000);
+        OrloSDK::BuildConfig::Install(std::move(config));
+    }
+
+    /// Runs frames (sleeping a little real time between them, for the server's thread) until
+    /// `done` holds, at most `maxFrames`.
+    bool RunUntil(const std::function<bool()>& done, int maxFrames = 600) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            Frame();
+        }
+        return done();
+    }
+
+    /// Runs frames covering `seconds` of game time, leaving the server's thread a little real
+    /// time between them.
+    void RunFor(double seconds) {
+        const int frames = static_cast<int>(seconds * 60.0 + 0.5);
+        for (int i = 0; i < frames; ++i) {
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+            Frame();
+        }
+    }
+
+    TestHttpServer server;
+    TimePoint base_ = clock.Now();
+};
+
+}  // namespace sdktest
