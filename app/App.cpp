@@ -11,6 +11,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/navigation/Navigation.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Browser.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Localization.h"
@@ -111,6 +113,8 @@ int Run(const AppOptions& o) {
         engine::log::Warn("--screenshot needs rendering; none is written in a --headless run");
     }
     const bool headless = !renderer;
+    // Store pages, shared pictures and links are logged, not opened, where nobody looks.
+    engine::Browser::SetHeadless(headless || o.autoplay);
 
     engine::WorldOptions worldOptions;
     worldOptions.seed = o.seedGiven ? o.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -173,7 +177,8 @@ int Run(const AppOptions& o) {
             const bool pacedHeadless = !window && o.frames < 0 && !o.autoplay;
             render::FramePacer pacer;
             auto next = std::chrono::steady_clock::now();
-            for (int64_t frame = 0; !g_quit && (o.frames < 0 || frame < o.frames); ++frame) {
+            for (int64_t frame = 0; !g_quit && !engine::Application::IsQuitRequested() && (o.frames < 0 || frame < o.frames);
+                 ++frame) {
                 if (o.autoplay && game::bot::Autoplay::Finished()) break;
                 if (window) {
                     if (!window->PumpEvents()) break;  // the window was closed

@@ -13,6 +13,7 @@
 #include "game/state/QX_Data.h"
 #include "sdk/ads/Ads.h"
 #include "sdk/common/NetTime.h"
+#include "sdk/privacy/MyPrivacy.h"
 #include "sdk/root/BuildConfig.h"
 #include "sdk/root/Orlo.h"
 
@@ -88,6 +89,8 @@ void MyDailyRewards::InitializeDate() {
 void MyDailyRewards::GetServerTime() { StartSequence("IServerTime", IServerTime(OrloSDK::BuildConfig::Current().timeServerURL)); }
 
 engine::Sequence MyDailyRewards::IServerTime(std::string url) {
+    // Nothing is asked of a server before the player agreed where consent is asked for.
+    if (!OrloSDK::MyPrivacy::HasConsent()) co_await engine::WaitUntil([] { return OrloSDK::MyPrivacy::HasConsent(); });
     OrloSDK::ServerTimeReply reply;
     for (;;) {
         co_await OrloSDK::RequestServerTime(url, reply);

@@ -15,6 +15,15 @@ namespace {
 class SdkHost final : public OrloSDK::Host {
 public:
     std::string RwdPlacementName() const override { return std::string(AdPlacementName(GameData::RwdPlacement)); }
+    void SetRwdPlacementName(std::string_view name) const override {
+        for (int i = 0; i < kAdPlacementCount; ++i) {
+            const auto placement = static_cast<AdPlacement>(i);
+            if (AdPlacementName(placement) == name) {
+                GameData::RwdPlacement = placement;
+                return;
+            }
+        }
+    }
     bool HasAdsRemoved() const override { return GameData::HasAdsRemoved(); }
 };
 

@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "sdk/root/BuildConfig.h"
 #include "sdk/common/NetTime.h"
+#include "sdk/removeads/MyRemoveAds.h"
 
 #include <functional>
 #include <optional>
@@ -27,13 +28,20 @@ protected:
         return base_ + std::chrono::duration_cast<TimePoint::duration>(std::chrono::duration<double, std::ratio<3600>>(hours));
     }
 
+    void AdjustBuildConfig(OrloSDK::BuildConfig& config) override { PointAt(config, true); }
+
     /// Points the network time at the loopback server (true) or at a port where nothing listens.
     void SetTimeServerReachable(bool reachable) {
         OrloSDK::BuildConfig config = OrloSDK::BuildConfig::Current();
-        config.timeServerURL = reachable ? server.Url("/") : ClosedLoopbackUrl();
-        config.probeAddress = config.timeServerURL;
-        config.probeTimeout = std::chrono::milliseconds(1000);
+        PointAt(config, reachable);
         OrloSDK::BuildConfig::Install(std::move(config));
+    }
+
+    /// Waits for the time request the ad removal makes when the services root is created.
+    void SettleRemovalFetch() {
+        OrloSDK::Orlo* root = OrloSDK::Orlo::Instance();
+        OrloSDK::MyRemoveAds* removal = root ? root->myRemoveAds() : nullptr;
+        if (removal) RunUntil([removal] { return !removal->IsSequenceRunning("IEStartGetNetDateTime"); });
     }
 
     /// Runs frames (sleeping a little real time between them, for the server's thread) until
@@ -55,6 +63,12 @@ protected:
             std::this_thread::sleep_for(std::chrono::microseconds(500));
             Frame();
         }
+    }
+
+    void PointAt(OrloSDK::BuildConfig& config, bool reachable) {
+        config.timeServerURL = reachable ? server.Url("/") : ClosedLoopbackUrl();
+        config.probeAddress = config.timeServerURL;
+        config.probeTimeout = std::chrono::milliseconds(1000);
     }
 
     TestHttpServer server;

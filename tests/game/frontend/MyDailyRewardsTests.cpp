@@ -23,8 +23,9 @@ using sdktest::NetServicesTest;
 class DailyRewardsTest : public NetServicesTest {
 protected:
     void SetUp() override {
+        server.SetTime(At(0));
         Start();
-        SetTimeServerReachable(true);
+        SettleRemovalFetch();
     }
 
     /// Makes the calendar as the home scene does and waits for its time request to end.
@@ -139,17 +140,16 @@ TEST_F(DailyRewardsTest, EveryFormOfDateHeaderGivesTheSameDayAndGarbageGivesNone
 }
 
 TEST_F(DailyRewardsTest, ThreeRetriesThenASingleAttemptPerLaterRequest) {
-    SetTimeServerReachable(true);
     server.SetStatus(503);
-    server.SetTime(At(0));
+    const int before = server.Requests("/");
     MyDailyRewards& daily = Open();
-    EXPECT_EQ(server.Requests("/"), 4) << "one request and three retries";
+    EXPECT_EQ(server.Requests("/") - before, 4) << "one request and three retries";
     EXPECT_EQ(daily.connectrionRetries, 3);
     EXPECT_FALSE(daily.isInitialized);
 
     daily.StartSequence("TryShowDailyUI", daily.TryShowDailyUI());
     RunFor(6.0);
-    EXPECT_EQ(server.Requests("/"), 5) << "a later request makes one attempt";
+    EXPECT_EQ(server.Requests("/") - before, 5) << "a later request makes one attempt";
     EXPECT_FALSE(daily.dailyUI->activeSelf()) << "no time, no panel: it gives up after 5 s";
 
     server.SetStatus(200);
