@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace sdktest {
 
@@ -68,6 +69,11 @@ public:
         const auto it = requests_.find(path);
         return it == requests_.end() ? 0 : it->second;
     }
+    /// Paths asked for, in order.
+    std::vector<std::string> Paths() const {
+        std::lock_guard lock(mutex_);
+        return paths_;
+    }
     int TotalRequests() const {
         std::lock_guard lock(mutex_);
         int n = 0;
@@ -82,6 +88,7 @@ private:
         {
             std::lock_guard lock(mutex_);
             ++requests_[req.path];
+            paths_.push_back(req.path);
             if (!date_.empty()) res.set_header("Date", date_);
             if (const auto it = files_.find(req.path); it != files_.end()) {
                 file = it->second;
@@ -119,6 +126,7 @@ private:
     int status_ = 200;
     std::map<std::string, File> files_;
     std::map<std::string, int> requests_;
+    std::vector<std::string> paths_;
 };
 
 }  // namespace sdktest
