@@ -6,7 +6,13 @@
 
 #include "sdk/NetServicesFixture.h"
 
+#include "engine/core/Log.h"
+#include "engine/platform/AtomicFile.h"
 #include "engine/render/PixelImage.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/video/VideoDecoder.h"
+#include "sdk/houseads/MyIconAD.h"
+#include "sdk/houseads/MyVideoAD.h"
 
 #include <filesystem>
 #include <set>
@@ -152,6 +158,79 @@ TEST(HouseAdsNames, CacheNamesAreStableHashesThatStayInTheFolder) {
     EXPECT_EQ(MyAds::AddressHash("https://cdn.example/a.png"), MyAds::AddressHash("https://cdn.example/a.png"));
     EXPECT_NE(MyAds::AddressHash("https://cdn.example/a.png"), MyAds::AddressHash("https://cdn.example/b.png"));
     EXPECT_EQ(MyAds::AddressHash(""), 2166136261u);
+}
+
+}  // namespace
+}  // namespace sdktest
+
+namespace sdktest {
+namespace {
+
+class HouseAdsShowTest : public HouseAdsTest {
+protected:
+    engine::TweenManager tweens{world};
+};
+
+TEST_F(HouseAdsShowTest, TheIconPopsInRotatesEveryFourSecondsAndATapOpensItsStorePage) {
+    ads().InitServices();
+    ASSERT_TRUE(RunUntil([this] { return analytics().collectionEnabled(); }));
+    RunFor(1.0);  // remote configuration has copied its values (house ads off)
+    houseAds().showIconAd = true;
+    ReadIcons("h\n" + Icon("Top", "com.b", "150", "/icon2.png") + "\n" + Icon("Other", "com.c", "50", "/icon1.png"));
+    auto* made = engine::Instantiate(*engine::Templates::Get("HouseIconAd"));
+    auto& icon = *made->GetComponent<OrloSDK::MyIconAD>();
+    Frame();
+    icon.ShowMyIconAd();
+    EXPECT_TRUE(icon.myIconAdBtn->gameObject().activeSelf());
+    EXPECT_EQ(icon.myIconAdName->text(), "Top");
+    EXPECT_EQ(icon.myIconAdBtn->transform().localScale().x, 0.0f) << "it pops in from nothing";
+    Run(0.35);
+    EXPECT_NEAR(icon.myIconAdBtn->transform().localScale().x, 1.0f, 1e-3);
+    int impressions = 0;
+    for (const auto& e : analytics().Events()) impressions += e.name == "my_house_ad_impression";
+    EXPECT_EQ(impressions, 1);
+    Run(4.0);
+    EXPECT_TRUE(icon.myIconAdBtn->gameObject().activeSelf()) << "the next icon took its place";
+
+    engine::log::Capture log;
+    icon.OnClickMyIconBtn();
+    EXPECT_TRUE(log.Contains("open in browser: https://store.example/"));
+    EXPECT_FALSE(icon.myIconAdBtn->gameObject().activeSelf());
+    EXPECT_FALSE(icon.showIconAd);
+}
+
+TEST_F(HouseAdsShowTest, NoIconShowsWhileIconAdsAreOff) {
+    ReadIcons("h\n" + Icon("Top", "com.b", "150", "/icon2.png"));
+    auto* made = engine::Instantiate(*engine::Templates::Get("HouseIconAd"));
+    auto& icon = *made->GetComponent<OrloSDK::MyIconAD>();
+    icon.ShowMyIconAd();
+    EXPECT_FALSE(icon.showIconAd);
+    EXPECT_FALSE(icon.myIconAdBtn->gameObject().activeSelf());
+}
+
+TEST_F(HouseAdsShowTest, AVideoShowsInItsLayoutHalfASecondLaterAndPlaysFromTheCache) {
+    const auto clip = dataDir.Path() / "clip.mp4";
+    ASSERT_TRUE(engine::video::WriteTestClip(clip, 64, 36, 20));
+    server.Serve("/sp.mp4", {.body = *engine::platform::AtomicFile::Read(clip)});
+    houseAds().showVideoAd = true;
+    houseAds().ReadVideoConfig("h\nx\tClip\tcom.clip\t50\t" + server.Url("/sp.mp4") + "\thttps://store.example/clip\t0\tA title\tx");
+    ASSERT_TRUE(RunUntil([this] { return !houseAds().VideoChainRunning(); }, 2000));
+    auto* made = engine::Instantiate(*engine::Templates::Get("HouseVideoAd"));
+    auto& video = *made->GetComponent<OrloSDK::MyVideoAD>();
+    Frame();
+    video.ShowMyVideoAd();
+    engine::GameObject& sp = video.SPAdBtn->transform().parent()->gameObject();
+    EXPECT_FALSE(sp.activeSelf());
+    Run(0.6);
+    EXPECT_TRUE(sp.activeSelf()) << "the SP layout for a record whose field 6 is not 1";
+    EXPECT_EQ(video.SPAdTitleText->text(), "A title");
+    EXPECT_TRUE(video.SPAdVideoPlayer->isPlaying());
+    EXPECT_GT(video.SPAdVideoPlayer->framesShown(), 0);
+    video.HideMyVideoAd();
+    EXPECT_FALSE(sp.activeSelf());
+    video.ShowMyVideoAd();
+    Run(0.6);
+    EXPECT_FALSE(sp.activeSelf()) << "each video shows once per run";
 }
 
 }  // namespace
