@@ -15,7 +15,12 @@
 #include "engine/render/Window.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/video/VideoDecoder.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/common/QX_SocialShare.h"
 #include "game/state/GameData.h"
+#include "sdk/social/ShareClient.h"
 #include "sdk/houseads/MyAds.h"
 #include "sdk/houseads/MyVideoAD.h"
 
@@ -130,6 +135,61 @@ TEST_F(PanelScreenshotTest, TheChinaPrivacyPanel) {
     Start(Options(sdktest::kInstantAds, "CNiOS"));
     Frame();
     Check("privacy_cn", engine::Color(0.97f, 0.97f, 0.97f, 1));
+}
+
+class RecordingShare final : public OrloSDK::ShareClient {
+public:
+    std::string text;
+    std::filesystem::path image;
+    void Share(const std::string&, const std::string& t, const std::filesystem::path& i) override {
+        text = t;
+        image = i;
+    }
+};
+
+TEST_F(PanelScreenshotTest, AShareShowsTheWatermarkAndHidesTheListedObjectsForItsOneFrame) {
+    Start();
+    engine::GameObject& canvasObject = engine::GameObject::Create("ShareCanvas");
+    canvasObject.AddComponent<engine::ui::RectTransform>();
+    canvasObject.AddComponent<engine::ui::Canvas>();
+    const auto fullImage = [&](const char* name, engine::Color colour) -> engine::GameObject& {
+        auto& r = engine::ui::RectTransform::CreateObject(name, &canvasObject.transform());
+        r.SetAnchors({0, 0}, {1, 1});
+        r.SetSizeDelta({0, 0});
+        r.gameObject().AddComponent<engine::ui::Image>().color = colour;
+        return r.gameObject();
+    };
+    engine::GameObject& hud = fullImage("Hud", engine::Color(1, 0, 0, 1));
+    engine::GameObject& watermark = fullImage("Watermark", engine::Color(0, 1, 0, 1));
+    engine::GameObject& holder = engine::GameObject::Create("Sharer");
+    auto& share = holder.AddComponent<game::QX_SocialShare>();
+    share.shareWatermark = {engine::Ref<engine::GameObject>(&watermark)};
+    share.hideGameObjectsWhileScreenshot = {engine::Ref<engine::GameObject>(&hud)};
+    Frame();
+    EXPECT_FALSE(watermark.activeSelf());
+    const render::PixelImage before = [&] { render::PixelImage i; renderer_->ReadPixels(i); return i; }();
+    EXPECT_NEAR(before.At(kWidth / 2, kHeight / 2).r, 1.0f, 0.05f) << "the HUD shows before";
+
+    share.TakeScreenshot();
+    Frame();
+    ASSERT_FALSE(share.screenshotTexture.empty());
+    const engine::Color taken = share.screenshotTexture.At(kWidth / 2, kHeight / 2);
+    EXPECT_NEAR(taken.g, 1.0f, 0.05f) << "the watermark is in the picture";
+    EXPECT_NEAR(taken.r, 0.0f, 0.05f) << "the HUD is not";
+    EXPECT_TRUE(hud.activeSelf());
+    EXPECT_FALSE(watermark.activeSelf());
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f) << "the game waits on the share panel";
+
+    auto recorder = std::make_shared<RecordingShare>();
+    OrloSDK::ShareClient::Install(recorder);
+    share.ShareScreenshotAndText();
+    OrloSDK::ShareClient::Install(nullptr);
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_EQ(recorder->image.filename(), "Share.png");
+    const auto written = render::ReadImage(recorder->image);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->width, kWidth);
+    EXPECT_NE(recorder->text.find("play.google.com"), std::string::npos);
 }
 
 }  // namespace
