@@ -1,12 +1,9 @@
 #include "app/App.h"
 
-#include "engine/animation/AnimatorControllers.h"
-#include "engine/audio/AudioClips.h"
+#include "engine/Boot.h"
+#include "engine/EngineInstall.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/content/Content.h"
 #include "engine/content/JsonSceneLoader.h"
-#include "engine/content/Templates.h"
-#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
@@ -14,26 +11,29 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Browser.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/FrameClock.h"
 #include "engine/platform/Input.h"
-#include "engine/platform/Localization.h"
 #include "engine/render/FramePacer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
-#include "engine/platform/Stores.h"
 #include "engine/tween/TweenManager.h"
+#include "framework/FrameworkInstall.h"
+#include "game/GameInstall.h"
 #include "game/bot/Autoplay.h"
-#include "game/combat/CombatSetup.h"
+#include "game/bot/HomeTab.h"
 #include "game/state/GameData.h"
-#include "game/state/PublisherConfig.h"
+#include "sdk/SdkInstall.h"
 #include "sdk/Services.h"
-#include "tools/ContentValidator.h"
 #include "sdk/ads/Ads.h"
+#include "sdk/loading/MyLoading.h"
 #include "sdk/root/Orlo.h"
+#include "tools/ContentValidator.h"
 
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 namespace app {
@@ -51,13 +51,15 @@ std::filesystem::path FindContent(const AppOptions& o) {
     return std::filesystem::absolute("content");
 }
 
-// Until the home menu exists, a run without --map opens straight into level 1 on Dust2.
-std::string StartScene(const AppOptions& o) { return o.map.empty() ? "Dust2" : o.map; }
+// Without --map the game opens at home (the start-up loading screen, then the home menu).
+std::string StartScene(const AppOptions& o) { return o.map.empty() ? "Home" : o.map; }
 
-/// Puts the battle the command line asks for into the game state, as the home menu would.
+/// Puts the battle the command line asks for into the game state, as the home menu would,
+/// after reading the saved fields as the home scene does when it starts.
 void SelectBattle(const AppOptions& o) {
     using game::GameData;
-    const std::string map = StartScene(o);
+    GameData::ReadGameData();
+    const std::string& map = o.map;
     GameData::CurrentMapId = map == "IceWorld" ? game::MapId::IceWorld
                              : map == "Awp"    ? game::MapId::Awp
                                                : game::MapId::Dust2;
@@ -77,22 +79,22 @@ int Run(const AppOptions& o) {
         engine::log::Error("content folder '{}' not found (give --content DIR)", content.string());
         return 1;
     }
-    engine::Content::SetRoot(content);
-    engine::Layers::Load(engine::Content::Path("config/layers.json"));
-    engine::AnimatorControllers::SetFolder(engine::Content::Path("animators"));
-    engine::Localization::SetFolder(engine::Content::Path("localization"));
-    engine::Localization::Load("Localization");
-    // Every sound is synthesized from its recipe before the first scene refers to it by name.
-    engine::AudioClips::Main().LoadFolderOnce(engine::Content::Path("audio"));
-    if (o.validateContent) return tools::ValidateContent(content);
-    game::PublisherConfig::Install(game::PublisherConfig::LoadFile(engine::Content::Path("config/publisher.json")));
-
+    // Every layer's install step, dependencies first.
+    engine::BootDef def;
+    def.layers = {engine::kEngineLayer, framework::kFrameworkLayer, OrloSDK::kSdkLayer, game::kGameLayer};
+    if (o.validateContent) {
+        // The check sets up the content itself, once per file it loads.
+        engine::Boot boot(def);
+        return tools::ValidateContent(content);
+    }
+    def.content = content;
     const auto dataFolder = engine::platform::DataFolder::Resolve(o.appId, o.dataDir);
     if (!dataFolder || !engine::platform::DataFolder::Create(*dataFolder)) {
         engine::log::Warn("no usable data folder; progress will not be kept this run");
     } else {
-        engine::platform::Stores::Open(*dataFolder);
+        def.dataFolder = *dataFolder;
     }
+    const engine::Boot boot(def);
 
     // A window opens unless --headless, when some video driver can open or a screenshot is
     // asked for (offscreen then, with no display).
@@ -123,18 +125,21 @@ int Run(const AppOptions& o) {
     int status = 0;
     {
         engine::World world(worldOptions);
+        // Headless frames are worked out faster than they are timed: the wall clock goes with them.
+        std::optional<engine::platform::FrameClock> frameClock;
+        if (headless) frameClock.emplace(world);
         engine::Input::Attach(world);  // headless too: the bot feeds its input through it
         if (renderer) renderer->Attach(world);
         if (window) window->focusChanged.Subscribe([&world](bool focus) { world.SendApplicationFocus(focus); });
-        engine::TweenManager tweens(world);
+        world.AddService<engine::TweenManager>(world);
         engine::AudioSystemOptions audioOptions;
         audioOptions.headless = headless;
-        engine::AudioSystem audio(audioOptions);
+        world.AddService<engine::AudioSystem>(audioOptions);
         {
             // Maps bake their navigation mesh once and keep it in the data folder.
             engine::NavigationOptions nav;
             if (dataFolder) nav.cacheFolder = *dataFolder / "navcache";
-            engine::Navigation::Instance().Configure(nav);
+            engine::Navigation::Get().Configure(nav);
         }
         engine::JsonSceneLoader loader;
         world.scenes().SetLoader(&loader);
@@ -150,21 +155,21 @@ int Run(const AppOptions& o) {
         sdkOptions.headless = headless;
         OrloSDK::Services sdk(sdkOptions);
 
-        game::CombatSetup::Install();
-        SelectBattle(o);
+        if (!o.map.empty()) SelectBattle(o);
         const std::string scene = StartScene(o);
         if (!world.scenes().LoadScene(scene)) {
             engine::log::Error("the start scene '{}' could not be loaded", scene);
             status = 1;
         } else {
             engine::log::Info("started in scene '{}' (seed {})", scene, worldOptions.seed);
-            // Until the start-up loading screen exists, the services start with the first scene.
-            if (OrloSDK::Orlo* root = sdk.EnsureRoot()) {
-                if (auto* ads = root->ads()) ads->InitServices();
-            }
+            // The home scene's start-up loading screen starts the services; a battle entered
+            // straight from the command line shows none, so it starts them here.
+            if (sdk.EnsureRoot() && !o.map.empty()) OrloSDK::MyLoading::StartServices();
+            if (!o.homeTab.empty()) game::bot::OpenHomeTab(o.homeTab);
             if (o.autoplay) {
                 game::bot::AutoplayOptions autoplay;
-                autoplay.map = scene;
+                autoplay.fromHome = o.map.empty();
+                if (!o.map.empty()) autoplay.map = o.map;
                 autoplay.mode = o.mode;
                 autoplay.level = o.level;
                 autoplay.levels = o.levels;
@@ -177,9 +182,9 @@ int Run(const AppOptions& o) {
             const bool pacedHeadless = !window && o.frames < 0 && !o.autoplay;
             render::FramePacer pacer;
             auto next = std::chrono::steady_clock::now();
-            for (int64_t frame = 0; !g_quit && !engine::Application::IsQuitRequested() && (o.frames < 0 || frame < o.frames);
-                 ++frame) {
+            for (int64_t frame = 0; !g_quit && (o.frames < 0 || frame < o.frames); ++frame) {
                 if (o.autoplay && game::bot::Autoplay::Finished()) break;
+                if (engine::Application::QuitRequested()) break;  // the exit dialog's yes
                 if (window) {
                     if (!window->PumpEvents()) break;  // the window was closed
                     world.Step(window->offscreen() ? kStep : pacer.Wait());
@@ -208,11 +213,9 @@ int Run(const AppOptions& o) {
             }
         }
         if (renderer) renderer->Detach(world);
-        engine::Templates::Clear();
     }
     renderer.reset();
     window.reset();
-    engine::platform::Stores::Close();
     return status;
 }
 

@@ -8,14 +8,14 @@ namespace engine {
 
 namespace {
 std::atomic<bool> g_quitRequested{false};
-}
+}  // namespace
 
 void Application::Quit() {
-    if (!g_quitRequested.exchange(true)) log::Info("the application quits");
+    if (!g_quitRequested.exchange(true)) log::Info("the application was asked to quit");
 }
 
-bool Application::IsQuitRequested() { return g_quitRequested.load(); }
+bool Application::QuitRequested() { return g_quitRequested.load(); }
 
-void Application::ResetQuit() { g_quitRequested.store(false); }
+void Application::ResetQuit() { g_quitRequested = false; }
 
 }  // namespace engine

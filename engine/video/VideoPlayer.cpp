@@ -10,7 +10,7 @@
 
 namespace engine::video {
 
-ORLO_REGISTER_COMPONENT(VideoPlayer)
+ORLO_DEFINE_COMPONENT(VideoPlayer)
 
 namespace {
 // Frames decoded at most per update, so a long pause never stalls the frame catching up.

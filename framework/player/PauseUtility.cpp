@@ -16,10 +16,10 @@ struct PauseState {
 
 void PauseUtility::Pause(bool paused) {
     if (!engine::World::HasCurrent()) return;
-    PauseState& s = engine::World::Current().GetService<PauseState>();
+    PauseState& s = engine::World::Current().Service<PauseState>();
     if (paused == s.paused) return;
     if (paused) {
-        s.savedTimeScale = engine::Time::timeScale();
+        s.savedTimeScale = engine::Time::gameTimeScale();  // not the 0 of a hold under an ad
         s.savedCursorLock = engine::Input::cursorLocked();
         engine::Time::SetTimeScale(0.0f);
         engine::Input::SetCursorLocked(false);  // the pause panel needs the pointer
@@ -31,7 +31,7 @@ void PauseUtility::Pause(bool paused) {
 }
 
 bool PauseUtility::IsPaused() {
-    return engine::World::HasCurrent() && engine::World::Current().GetService<PauseState>().paused;
+    return engine::World::HasCurrent() && engine::World::Current().Service<PauseState>().paused;
 }
 
 }  // namespace framework

@@ -6,7 +6,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(QX_Share)
+ORLO_DEFINE_COMPONENT(QX_Share)
 
 void QX_Share::ShareBtnPress() {
     if (isProcessing) return;

@@ -14,7 +14,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(QX_SocialShare)
+ORLO_DEFINE_COMPONENT(QX_SocialShare)
 
 namespace {
 

@@ -21,7 +21,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(MyDailyRewards)
+ORLO_DEFINE_COMPONENT(MyDailyRewards)
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(MyTimeRewards)
+ORLO_DEFINE_COMPONENT(MyTimeRewards)
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(SignView)
+ORLO_DEFINE_COMPONENT(SignView)
 
 namespace {
 constexpr size_t kMaxBodyBytes = 16 * 1024;

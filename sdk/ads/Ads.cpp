@@ -19,7 +19,7 @@
 
 namespace OrloSDK {
 
-ORLO_REGISTER_COMPONENT(Ads)
+ORLO_DEFINE_COMPONENT(Ads)
 
 namespace {
 

@@ -54,7 +54,7 @@ void MyTools::BombIcon(engine::Transform& objParents, const engine::GameObject& 
         const engine::Vec3 offset(float(engine::Random::Range(-range, range)), float(engine::Random::Range(-range, range)), 0.0f);
         const engine::Ref<engine::GameObject> ref(copy);
         const engine::Vec3 target = toPos.position();
-        if (!engine::TweenManager::Current()) {
+        if (!engine::TweenManager::Find()) {
             engine::Destroy(copy);
             continue;
         }
@@ -70,7 +70,7 @@ void MyTools::BombIcon(engine::Transform& objParents, const engine::GameObject& 
 }
 
 void MyTools::ShakeObjDoAction(engine::Transform& shakeObj, std::function<void()> action) {
-    if (!engine::TweenManager::Current()) {
+    if (!engine::TweenManager::Find()) {
         if (action) action();
         return;
     }

@@ -14,7 +14,7 @@
 
 namespace OrloSDK {
 
-ORLO_REGISTER_COMPONENT(MyAds)
+ORLO_DEFINE_COMPONENT(MyAds)
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 namespace OrloSDK {
 
-ORLO_REGISTER_COMPONENT(MyIconAD)
+ORLO_DEFINE_COMPONENT(MyIconAD)
 
 namespace {
 
@@ -66,7 +66,7 @@ engine::Sequence MyIconAD::StartShowIconAD() {
         if (engine::ui::Text* name = myIconAdName.Get()) name->SetText(ads->curIconAdName);
         button->gameObject().SetActive(true);
         MyEvents::LogHouseAdImpressionEvent("icon", ads->curIconAdName);
-        if (engine::TweenManager::Current()) {
+        if (engine::TweenManager::Find()) {
             engine::TweenScale(t, 1.0f, 0.3f).SetEase(engine::Ease::OutQuad);
         } else {
             t.SetLocalScale(engine::Vec3(1.0f));  // no tweens in this world: it is simply there

@@ -9,7 +9,7 @@
 
 namespace OrloSDK {
 
-ORLO_REGISTER_COMPONENT(MyVideoAD)
+ORLO_DEFINE_COMPONENT(MyVideoAD)
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 namespace OrloSDK {
 
-ORLO_REGISTER_COMPONENT(MyPrivacy)
+ORLO_DEFINE_COMPONENT(MyPrivacy)
 
 bool MyPrivacy::HasConsent() {
     return !Orlo::IsChinaVersion() || engine::platform::Stores::Prefs().GetInt(SHOW_PRIVACY, 0) != 0;

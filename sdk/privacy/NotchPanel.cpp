@@ -7,7 +7,7 @@
 
 namespace OrloSDK {
 
-ORLO_REGISTER_COMPONENT(NotchPanel)
+ORLO_DEFINE_COMPONENT(NotchPanel)
 
 NotchPanel::Anchors NotchPanel::Fit(ScreenOrientation orientation, engine::Vec2 screen) {
     Anchors a;

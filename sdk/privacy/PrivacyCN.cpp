@@ -5,7 +5,7 @@
 
 namespace OrloSDK {
 
-ORLO_REGISTER_COMPONENT(PrivacyCN)
-ORLO_REGISTER_COMPONENT(PrivacyEN)
+ORLO_DEFINE_COMPONENT(PrivacyCN)
+ORLO_DEFINE_COMPONENT(PrivacyEN)
 
 }  // namespace OrloSDK

@@ -15,7 +15,7 @@
 
 namespace OrloSDK {
 
-ORLO_REGISTER_COMPONENT(TextHyperlink)
+ORLO_DEFINE_COMPONENT(TextHyperlink)
 
 namespace {
 

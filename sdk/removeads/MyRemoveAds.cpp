@@ -19,7 +19,7 @@
 
 namespace OrloSDK {
 
-ORLO_REGISTER_COMPONENT(MyRemoveAds)
+ORLO_DEFINE_COMPONENT(MyRemoveAds)
 
 namespace {
 

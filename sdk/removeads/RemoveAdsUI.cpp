@@ -11,7 +11,7 @@
 
 namespace OrloSDK {
 
-ORLO_REGISTER_COMPONENT(RemoveAdsUI)
+ORLO_DEFINE_COMPONENT(RemoveAdsUI)
 
 namespace {
 

@@ -16,7 +16,7 @@
 
 namespace OrloSDK {
 
-ORLO_REGISTER_COMPONENT(Orlo)
+ORLO_DEFINE_COMPONENT(Orlo)
 
 namespace {
 constexpr int kTargetFrameRate = 60;

@@ -5,7 +5,7 @@
 
 namespace OrloSDK {
 
-ORLO_REGISTER_COMPONENT(MyShake)
+ORLO_DEFINE_COMPONENT(MyShake)
 
 void MyShake::TriggerDefault() { HapticsClient::Current().Vibrate(); }
 void MyShake::TriggerVibrate() { HapticsClient::Current().DefaultVibration(); }

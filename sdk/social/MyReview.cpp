@@ -6,7 +6,7 @@
 
 namespace OrloSDK {
 
-ORLO_REGISTER_COMPONENT(MyReview)
+ORLO_DEFINE_COMPONENT(MyReview)
 
 void MyReview::ShowReviewsUI() { StartSequence("RequestReview", RequestReview()); }
 

@@ -10,7 +10,7 @@
 
 namespace OrloSDK {
 
-ORLO_REGISTER_COMPONENT(MySocial)
+ORLO_DEFINE_COMPONENT(MySocial)
 
 void MySocial::Awake() {
     if (instance_ && instance_.Get() != this) {
@@ -35,7 +35,7 @@ void MySocial::SignIn() {
     const Channel channel = root ? root->curChannel : BuildConfig::Current().channel;
     if (channel != Channel::GooglePlay) return;
     const engine::Ref<MySocial> self(this);
-    GameServices::Get().Authenticate([self](bool ok) {
+    GameServices::Current().Authenticate([self](bool ok) {
         if (!ok) return;
         if (MySocial* s = self.Get()) s->hasSignedIn = true;
         engine::log::Info("Has Login");
@@ -48,17 +48,17 @@ bool MySocial::MayReport(const std::string& id) {
 }
 
 void MySocial::ReportProgress(const std::string& id, int progress) {
-    if (MayReport(id)) GameServices::Get().ReportProgress(id, progress, [](bool) {});
+    if (MayReport(id)) GameServices::Current().ReportProgress(id, progress, [](bool) {});
 }
 
 void MySocial::ReportScore(int64_t score, const std::string& id) {
-    if (MayReport(id)) GameServices::Get().ReportScore(score, id, [](bool) {});
+    if (MayReport(id)) GameServices::Current().ReportScore(score, id, [](bool) {});
 }
 
 void MySocial::ShowLeaderboardUI() {
     MySocial* s = Instance();
     if (s && s->hasSignedIn) {
-        GameServices::Get().ShowLeaderboardUI();
+        GameServices::Current().ShowLeaderboardUI();
     } else if (s) {
         s->SignIn();
     }
@@ -67,7 +67,7 @@ void MySocial::ShowLeaderboardUI() {
 void MySocial::ShowAchievementsUI() {
     MySocial* s = Instance();
     if (s && s->hasSignedIn) {
-        GameServices::Get().ShowAchievementsUI();
+        GameServices::Current().ShowAchievementsUI();
     } else if (s) {
         s->SignIn();
     }

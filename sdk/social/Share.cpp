@@ -7,7 +7,7 @@
 
 namespace OrloSDK {
 
-ORLO_REGISTER_COMPONENT(Share)
+ORLO_DEFINE_COMPONENT(Share)
 
 void Share::Start() {
     if (content.empty()) {

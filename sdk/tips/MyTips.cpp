@@ -9,7 +9,7 @@
 
 namespace OrloSDK {
 
-ORLO_REGISTER_COMPONENT(MyTips)
+ORLO_DEFINE_COMPONENT(MyTips)
 
 engine::GameObject* MyTips::ShowNotice(const char* templateName) {
     const engine::GameObject* notice = engine::Templates::Get(templateName);

@@ -54,7 +54,8 @@ protected:
     }
 
     engine::World world;
-    engine::AudioSystem audio{{.headless = true, .mixHeadless = true, .sampleRate = 48000}};
+    engine::AudioSystem& audio =
+        world.AddService<engine::AudioSystem>(engine::AudioSystemOptions{.headless = true, .mixHeadless = true, .sampleRate = 48000});
     engine::Transform* listener = nullptr;
 };
 
@@ -197,6 +198,21 @@ TEST_F(AudioSourceTest, PauseHoldsTheSoundWhereItIsUntilUnPause) {
     EXPECT_NEAR(s.time(), heldAt + 0.5f, 1e-3f);
 }
 
+TEST_F(AudioSourceTest, PausingTheListenerHoldsEverySoundWhereItIsAndItStillCountsAsPlaying) {
+    AudioSource& s = Source(Vec3(0.0f), 1.0f);
+    s.Play();
+    Run(0.25f);
+    engine::AudioListener::SetPause(true);
+    const float heldAt = s.time();
+    EXPECT_LT(audiotest::ChannelRms(Run(2.0f), 0), 1e-6) << "nothing is heard";
+    EXPECT_TRUE(s.isPlaying()) << "a held sound has not ended, though its length has passed";
+    EXPECT_FALSE(s.isPaused()) << "the source's own pause is the game's";
+    EXPECT_FLOAT_EQ(s.time(), heldAt);
+    engine::AudioListener::SetPause(false);
+    EXPECT_NEAR(audiotest::ChannelRms(Run(0.5f), 0), kSineRms, 0.005);
+    EXPECT_NEAR(s.time(), heldAt + 0.5f, 1e-3f);
+}
+
 TEST_F(AudioSourceTest, ADelayedPlayWaitsInRealTimeThenSounds) {
     engine::Time::SetTimeScale(0.0f);
     AudioSource& s = Source();
@@ -279,9 +295,10 @@ TEST_F(AudioSourceTest, MasterVolumeAndMuteScaleWhatIsHeard) {
 TEST(AudioDevice, WithoutASoundCardTheDummyDriverPlaysTheMix) {
     // Forces the path a machine without a sound card takes.
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    engine::World world;
     {
-        engine::AudioSystem audio({.headless = false, .sampleRate = 44100, .deviceBufferFrames = 512});
+        engine::World world;
+        engine::AudioSystem& audio = world.AddService<engine::AudioSystem>(
+            engine::AudioSystemOptions{.headless = false, .sampleRate = 44100, .deviceBufferFrames = 512});
         EXPECT_TRUE(audio.hasDevice());
         EXPECT_EQ(audio.driver(), "dummy");
         EXPECT_GE(audio.sampleRate(), 8000);
@@ -297,7 +314,7 @@ TEST(AudioDevice, WithoutASoundCardTheDummyDriverPlaysTheMix) {
 
 TEST(AudioHeadless, WithoutMixingSoundsStillPlayForTheirLengthAndLeaveTheMixer) {
     engine::World world;
-    engine::AudioSystem audio({.headless = true});
+    engine::AudioSystem& audio = world.AddService<engine::AudioSystem>(engine::AudioSystemOptions{.headless = true});
     AudioSource& s = GameObject::Create("Speaker").AddComponent<AudioSource>();
     s.clip = audiotest::SineClip(400, 0.5f, 0.5f);
     s.Play();

@@ -76,6 +76,7 @@ TEST_F(Controls, TheSettingsStartFromTheSavedValuesWithoutSavingThem) {
 TEST_F(Controls, EverySettingIsWrittenThroughAndKeptOverARestart) {
     GameUI& ui = StartLevel(1);
     EXPECT_FLOAT_EQ(Look().RotationSensitivity.x, 0.13f) << "the default 0.5 gives 0.13";
+    ui.pauseBtn->Click();  // the settings are on the pause panel
 
     ui.lookSlider->SetValue(0.567f);
     EXPECT_EQ(TextOf(ui.lookValue), "0.56");
@@ -104,7 +105,7 @@ TEST_F(Controls, EverySettingIsWrittenThroughAndKeptOverARestart) {
     engine::platform::Stores::Close();
     GameData::ResetToInitialValues();
     ASSERT_TRUE(engine::platform::Stores::Open(dir.Path()));
-    GameData::LoadPersistedFields();
+    GameData::ReadGameData();
     EXPECT_FLOAT_EQ(GameData::SoundVolume, 0.33f);
     EXPECT_FLOAT_EQ(GameData::LookSensitivity, 0.56f);
     EXPECT_FLOAT_EQ(GameData::SmoothSensitivity, 0.78f);

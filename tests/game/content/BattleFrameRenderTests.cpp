@@ -10,7 +10,6 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
-#include "game/combat/CombatSetup.h"
 #include "game/state/GameData.h"
 
 #include <cmath>
@@ -47,14 +46,12 @@ protected:
         engine::ui::Reset();
         engine::ui::SetScreenSize(kWidth, kHeight);
         game::GameData::ResetToInitialValues();
-        game::CombatSetup::Install();
         engine::Input::Attach(world);
         renderer_->Attach(world);
     }
     void TearDown() override {
         if (!renderer_) return;
         renderer_->Detach(world);
-        game::CombatSetup::Uninstall();
         engine::ui::Reset();
         GameSceneTest::TearDown();
     }
@@ -65,7 +62,7 @@ protected:
         return image;
     }
 
-    engine::TweenManager tweens{world};
+    engine::TweenManager& tweens = world.AddService<engine::TweenManager>(world);
     static inline std::unique_ptr<render::Window> window_;
     static inline std::unique_ptr<render::Renderer> renderer_;
 };

@@ -79,7 +79,7 @@ protected:
         EXPECT_NEAR(c.b, centre.b, 0.15f) << name;
     }
 
-    engine::TweenManager tweens{world};
+    engine::TweenManager& tweens = world.AddService<engine::TweenManager>(world);
     static inline std::unique_ptr<render::Window> window_;
     static inline std::unique_ptr<render::Renderer> renderer_;
 };

@@ -12,7 +12,7 @@ namespace {
 
 class MyToolsAnimationTest : public SdkTest {
 protected:
-    engine::TweenManager tweens{world};
+    engine::TweenManager& tweens = world.AddService<engine::TweenManager>(world);
 };
 
 TEST_F(MyToolsAnimationTest, APopGrowsShrinksBackAndThenRunsItsAction) {

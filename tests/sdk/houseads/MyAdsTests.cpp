@@ -168,7 +168,7 @@ namespace {
 
 class HouseAdsShowTest : public HouseAdsTest {
 protected:
-    engine::TweenManager tweens{world};
+    engine::TweenManager& tweens = world.AddService<engine::TweenManager>(world);
 };
 
 TEST_F(HouseAdsShowTest, TheIconPopsInRotatesEveryFourSecondsAndATapOpensItsStorePage) {

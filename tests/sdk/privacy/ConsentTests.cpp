@@ -50,7 +50,7 @@ TEST_F(ConsentTest, NothingLeavesAChinaBuildBeforeConsentAndARefusalQuitsWithNot
 
     Press("Panel/RejectBtn");
     EXPECT_EQ(Press("QuitGameUI/Panel/QuitGameBtn"), engine::ui::PressResult::Pressed);
-    EXPECT_TRUE(engine::Application::IsQuitRequested());
+    EXPECT_TRUE(engine::Application::QuitRequested());
     RunFor(0.5);
     EXPECT_TRUE(NothingSent());
     EXPECT_EQ(engine::platform::Stores::Prefs().GetInt("showPrivacy", 0), 0);
