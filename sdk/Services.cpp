@@ -75,6 +75,24 @@ RemoteConfigSettings ReadRemoteConfigSettings() {
     return s;
 }
 
+// Remote configuration may move the time server and the world-clock service: the values
+// activated by an earlier launch apply from the start of this one.
+void UseRemoteTimeServers(const LocalRemoteConfig& remote) {
+    BuildConfig config = BuildConfig::Current();
+    bool changed = false;
+    for (auto [key, field] : {std::pair{"timeServerURL", &config.timeServerURL}, std::pair{"worldClockURL", &config.worldClockURL}}) {
+        const std::string value = remote.GetValue(key).StringValue();
+        if (value.empty()) continue;
+        if (!IsWebAddress(value)) {
+            engine::log::Warn("remote value \"{}\" is not an http or https address; the app table's is kept", key);
+            continue;
+        }
+        *field = value;
+        changed = true;
+    }
+    if (changed) BuildConfig::Install(std::move(config));
+}
+
 }  // namespace
 
 Services::Services(const SdkOptions& options) : options_(options) {
@@ -108,6 +126,7 @@ Services::Services(const SdkOptions& options) : options_(options) {
     RemoteConfigSettings remote = ReadRemoteConfigSettings();
     if (!options.remoteConfig.empty()) remote.address = options.remoteConfig;
     remoteConfig_ = std::make_shared<LocalRemoteConfig>(options.dataFolder, remote);
+    UseRemoteTimeServers(*remoteConfig_);
 
     Clients::Install(ClientSet{adNetwork_->FirstClient(), adNetwork_->SecondClient(), analytics_, remoteConfig_});
 

@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/frontend/HomeUI.h"
+#include "game/frontend/MyDailyRewards.h"
 #include "game/state/GameData.h"
 #include "game/state/WeaponCatalogue.h"
 
@@ -65,6 +66,7 @@ MenuBot::MenuBot(MenuPlan plan, TapFn tap, LineFn output)
 
 const char* MenuBot::StateName() const {
     switch (state_) {
+        case State::Daily: return "looking at the daily reward";
         case State::Main: return "main screen";
         case State::OpenShop: return "opening the shop";
         case State::Survey: return "looking through the shop";
@@ -128,6 +130,35 @@ bool MenuBot::Step() {
     if (Shown(ui->loadingObj) || Shown(ui->loadingUi)) return false;
     if (state_ != State::Buy && DismissTips(*ui)) return false;
     switch (state_) {
+        case State::Daily: {
+            // The calendar opens once its time request answered; a run without network time
+            // gives up after a few seconds and goes on to play.
+            MyDailyRewards* daily = dailyLooked_ ? nullptr : engine::FindObjectOfType<MyDailyRewards>();
+            if (!daily) {
+                state_ = State::Main;
+                break;
+            }
+            if (!daily->dailyUI || !daily->dailyUI->activeSelf()) {
+                if (dailyWaitFrames_ == 0 && !TapObject(ObjectOf(ui->dailyRewardedBtn))) break;
+                if (++dailyWaitFrames_ > 6 * 60) {
+                    dailyLooked_ = true;
+                    state_ = State::Main;
+                }
+                break;
+            }
+            const int before = GameData::GetMoneyCount();
+            const int day = daily->availableRewardDay;
+            if (!daily->claimDailyRewardBtn || !TapObject(&daily->claimDailyRewardBtn->gameObject())) break;
+            dailyLooked_ = true;
+            nlohmann::ordered_json j;
+            j["event"] = "daily_reward";
+            j["day"] = day;
+            j["coins"] = GameData::GetMoneyCount() - before;
+            j["balance"] = GameData::GetMoneyCount();
+            output_(j.dump());
+            state_ = State::Main;
+            break;
+        }
         case State::Main:
             if (Shown(ui->menuUi)) {
                 state_ = plan_.shop ? State::OpenShop : State::PickMap;

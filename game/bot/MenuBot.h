@@ -48,7 +48,7 @@ public:
     static std::string ShopLine(const std::string& weapon, const char* action, int coins, int balance);
 
 private:
-    enum class State { Main, OpenShop, Survey, Buy, OpenMap, PickMap, PickMode, PickPage, PickLevel, Play, Done };
+    enum class State { Daily, Main, OpenShop, Survey, Buy, OpenMap, PickMap, PickMode, PickPage, PickLevel, Play, Done };
 
     struct Seen {
         std::string name;
@@ -76,7 +76,10 @@ private:
     MenuPlan plan_;
     TapFn tap_;
     LineFn output_;
-    State state_ = State::Main;
+    State state_ = State::Daily;
+    int dailyWaitFrames_ = 0;
+    /// The daily calendar is looked at once per run.
+    static inline bool dailyLooked_ = false;
     std::vector<Seen> seen_;
     std::vector<Purchase> purchases_;
     size_t nextPurchase_ = 0;

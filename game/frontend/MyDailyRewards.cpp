@@ -55,10 +55,17 @@ void MyDailyRewards::Awake() {
     if (engine::ui::Button* b = claimDailyRewardBtn.Get()) {
         claimSub_ = b->onClick.Subscribe([this] { OnClickClaimDailyReward(); });
     }
+    if (engine::ui::Button* b = openBtn.Get()) {
+        openSub_ = b->onClick.Subscribe([this] {
+            PlaySound(buttonSound, SoundManager::soundVolume);
+            StartSequence("TryShowDailyUI", TryShowDailyUI());
+        });
+    }
 }
 
 void MyDailyRewards::OnDestroy() {
     if (engine::ui::Button* b = claimDailyRewardBtn.Get()) b->onClick.Unsubscribe(claimSub_);
+    if (engine::ui::Button* b = openBtn.Get()) b->onClick.Unsubscribe(openSub_);
 }
 
 engine::GameObject* MyDailyRewards::HasGet(int k) const {

@@ -65,6 +65,8 @@ public:
     engine::Ref<engine::GameObject> get1Now, get2Now, get3Now, get4Now, get5Now, get6Now, get7Now;
     engine::Ref<engine::ui::Button> claimDailyRewardBtn;
     engine::Ref<engine::ui::Text> claimBtnText;
+    /// The scene's button that opens the calendar (through TryShowDailyUI); may be empty.
+    engine::Ref<engine::ui::Button> openBtn;
     std::vector<engine::Ref<engine::ui::Image>> tipsImages;  ///< Network indicator; the first blinks offline.
     engine::Ref<engine::ui::Text> tipsText;
     engine::AudioClipPtr getMoneySound;
@@ -109,6 +111,7 @@ private:
 
     double nowRealtime_ = 0.0;
     engine::Subscription claimSub_;
+    engine::Subscription openSub_;
 
 public:
     static constexpr auto Fields = engine::FieldList{
@@ -133,6 +136,7 @@ public:
         engine::Field{"get7Now", &MyDailyRewards::get7Now},
         engine::Field{"claimDailyRewardBtn", &MyDailyRewards::claimDailyRewardBtn},
         engine::Field{"claimBtnText", &MyDailyRewards::claimBtnText},
+        engine::Field{"openBtn", &MyDailyRewards::openBtn},
         engine::Field{"tipsImages", &MyDailyRewards::tipsImages},
         engine::Field{"tipsText", &MyDailyRewards::tipsText},
         engine::Field{"getMoneySound", &MyDailyRewards::getMoneySound},
