@@ -13,6 +13,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/FrameClock.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/ProgramFolder.h"
 #include "engine/render/FramePacer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
@@ -32,6 +33,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <thread>
@@ -40,15 +42,27 @@ namespace app {
 
 namespace {
 
-std::atomic<bool> g_quit{false};
+// The signal that asked the run to end (SIGINT or SIGTERM), or 0.
+std::atomic<int> g_quit{0};
 
-void OnSignal(int) { g_quit = true; }
+void OnSignal(int sig) { g_quit = sig; }
+
+// The first SIGINT or SIGTERM ends the run after the frame under way, with the stores closed as
+// on any other exit; the handler then reverts to the default, so a second one ends at once.
+void CatchQuitSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
 
 std::filesystem::path FindContent(const AppOptions& o) {
     if (!o.contentDir.empty()) return o.contentDir;
-    if (const char* env = std::getenv("ORLO_CONTENT_DIR")) return env;
-    // Next to the working folder (./play runs from the repository root).
-    return std::filesystem::absolute("content");
+    if (const char* env = std::getenv("ORLO_CONTENT_DIR"); env && *env) return env;
+    // Beside the program (the build links it to the sources' content), from any working folder.
+    return engine::platform::ProgramFolder() / "content";
 }
 
 // Without --map the game opens at home (the start-up loading screen, then the home menu).
@@ -71,12 +85,12 @@ void SelectBattle(const AppOptions& o) {
 
 int Run(const AppOptions& o) {
     engine::log::Init(o.verbose);
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
+    CatchQuitSignals();
 
     const std::filesystem::path content = FindContent(o);
     if (!std::filesystem::is_directory(content)) {
-        engine::log::Error("content folder '{}' not found (give --content DIR)", content.string());
+        engine::log::Error("content folder '{}' not found (give --content DIR or set ORLO_CONTENT_DIR)",
+                           content.string());
         return 1;
     }
     // Every layer's install step, dependencies first.
@@ -197,6 +211,7 @@ int Run(const AppOptions& o) {
                     std::this_thread::sleep_until(next);
                 }
             }
+            if (const int sig = g_quit) engine::log::Info("{} received; stopping", strsignal(sig));
             engine::log::Info("stopped after {} frames", engine::Time::frameCount());
             if (o.autoplay) {
                 if (game::bot::Autoplay::Finished()) {
