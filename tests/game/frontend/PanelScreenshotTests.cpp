@@ -23,6 +23,7 @@
 #include "sdk/social/ShareClient.h"
 #include "sdk/houseads/MyAds.h"
 #include "sdk/houseads/MyVideoAD.h"
+#include "sdk/removeads/MyRemoveAds.h"
 
 #include <cstdlib>
 #include <set>
@@ -129,6 +130,14 @@ TEST_F(PanelScreenshotTest, TheHouseVideoAd) {
     ASSERT_TRUE(video.HPAdVideoPlayer->isPlaying());
     // The clip's warm field (not the sprite's black) fills the middle of the video.
     Check("house_video_ad", engine::Color(0.93f, 0.33f, 0.2f, 1));
+}
+
+TEST_F(PanelScreenshotTest, TheRemovalPanelOffersItsThreeLevels) {
+    Start();
+    SettleRemovalFetch();
+    OrloSDK::MyRemoveAds& removal = *OrloSDK::Orlo::Instance()->myRemoveAds();
+    removal.StartShowRemoveAdsUI();
+    Check("remove_ads", engine::Color(0.16f, 0.2f, 0.3f, 1));  // the card of level B, under its marker
 }
 
 TEST_F(PanelScreenshotTest, TheChinaPrivacyPanel) {
