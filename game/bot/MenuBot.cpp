@@ -157,8 +157,11 @@ bool MenuBot::Step() {
                 break;
             }
             if (!daily->dailyUI || !daily->dailyUI->activeSelf()) {
-                if (dailyWaitFrames_ == 0 && !TapObject(ObjectOf(ui->dailyRewardedBtn))) break;
-                if (++dailyWaitFrames_ > 6 * 60) {
+                // The calendar waits five seconds of game time for the server; a headless run
+                // may pass them before the answer came, so the bot asks again a few times.
+                const bool asking = daily->IsSequenceRunning("TryShowDailyUI");
+                if (!asking && dailyTaps_ < 5 && TapObject(ObjectOf(ui->dailyRewardedBtn))) ++dailyTaps_;
+                if (++dailyWaitFrames_ > 60 * 60 || (!asking && dailyTaps_ >= 5)) {
                     dailyLooked_ = true;
                     state_ = State::Main;
                 }

@@ -83,6 +83,7 @@ private:
     LineFn output_;
     State state_ = State::Daily;
     int dailyWaitFrames_ = 0;
+    int dailyTaps_ = 0;
     /// The daily calendar is looked at once per run.
     static inline bool dailyLooked_ = false;
     std::vector<Seen> seen_;

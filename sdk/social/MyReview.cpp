@@ -22,12 +22,15 @@ engine::Sequence MyReview::RequestReview() {
         asked->ticket = std::move(t);
         asked->done = true;
     });
-    if (!asked->done) co_await engine::WaitUntil([asked] { return asked->done; });
+    // The frame's shared pointer keeps the answer alive while the wait looks at it.
+    const Answer* answer = asked.get();
+    if (!answer->done) co_await engine::WaitUntil([answer] { return answer->done; });
     if (!asked->ticket) co_return;
     _playReviewInfo = asked->ticket;
     auto flow = std::make_shared<bool>(false);
     reviewManager.LaunchReviewFlow(*_playReviewInfo, [flow] { *flow = true; });
-    if (!*flow) co_await engine::WaitUntil([flow] { return *flow; });
+    const bool* ended = flow.get();
+    if (!*ended) co_await engine::WaitUntil([ended] { return *ended; });
     _playReviewInfo.reset();
 }
 

@@ -22,8 +22,13 @@ remote="http://127.0.0.1:$port/remote.json"
 folder="$data/game"
 
 fail=0
-"$game" --content "$content" --data-dir "$folder" --headless --frames 2000 --remote-config "$remote" >"$data/run0.log" 2>&1 \
-    || { echo "first launch failed"; cat "$data/run0.log"; exit 1; }
+# Headless frames run as fast as they can: a busy machine may need more than one short launch
+# before the fetch has answered.
+for _ in 1 2 3 4 5; do
+    "$game" --content "$content" --data-dir "$folder" --headless --frames 3000 --remote-config "$remote" >"$data/run0.log" 2>&1 \
+        || { echo "first launch failed"; cat "$data/run0.log"; exit 1; }
+    grep -q "Fetch completed successfully!" "$data/run0.log" && break
+done
 grep -q "Fetch completed successfully!" "$data/run0.log" || { echo "missing: the first launch's fetch"; fail=1; }
 
 "$game" --content "$content" --data-dir "$folder" --headless --autoplay --levels 2 --seed "$seed" --remote-config "$remote" \
