@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Browser.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/FrameClock.h"
 #include "engine/platform/Input.h"
@@ -128,6 +129,8 @@ int Run(const AppOptions& o) {
         engine::log::Warn("--screenshot needs rendering; none is written in a --headless run");
     }
     const bool headless = !renderer;
+    // Store pages, shared pictures and links are logged, not opened, where nobody looks.
+    engine::Browser::SetHeadless(headless || o.autoplay);
 
     engine::WorldOptions worldOptions;
     worldOptions.seed = o.seedGiven ? o.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());

@@ -35,6 +35,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
+#include "engine/video/VideoPlayer.h"
 
 namespace engine {
 
@@ -75,7 +76,8 @@ void Install(engine::LayerInstall& in) {
         ui::Slider,
         ui::Text,
         ui::Toggle,
-        ui::ToggleGroup>();
+        ui::ToggleGroup,
+        video::VideoPlayer>();
 }
 
 }  // namespace engine

@@ -57,6 +57,11 @@
 #include "game/frontend/PlayGetCoinAni.h"
 #include "game/frontend/SoundManager.h"
 #include "game/frontend/WeaponValue.h"
+#include "game/common/QX_Share.h"
+#include "game/common/QX_SocialShare.h"
+#include "game/frontend/MyDailyRewards.h"
+#include "game/frontend/MyTimeRewards.h"
+#include "game/frontend/SignView.h"
 
 namespace game {
 
@@ -113,7 +118,12 @@ void Install(engine::LayerInstall& in) {
         HomeUI,
         PlayGetCoinAni,
         SoundManager,
-        WeaponValue>();
+        WeaponValue,
+        QX_Share,
+        QX_SocialShare,
+        MyDailyRewards,
+        MyTimeRewards,
+        SignView>();
 
     // What the services SDK reads of the game.
     static const SdkHost host;

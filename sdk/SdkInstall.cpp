@@ -18,6 +18,17 @@
 #include "sdk/root/MoreGamesIDValue.h"
 #include "sdk/root/Orlo.h"
 #include "sdk/root/WorldVersionShow.h"
+#include "sdk/houseads/MyIconAD.h"
+#include "sdk/houseads/MyVideoAD.h"
+#include "sdk/privacy/NotchPanel.h"
+#include "sdk/privacy/PrivacyEN.h"
+#include "sdk/privacy/TextHyperlink.h"
+#include "sdk/removeads/RemoveAdsUI.h"
+#include "sdk/shake/MyShake.h"
+#include "sdk/social/MyReview.h"
+#include "sdk/social/MySocial.h"
+#include "sdk/social/Share.h"
+#include "sdk/tips/MyTips.h"
 
 namespace OrloSDK {
 
@@ -41,7 +52,18 @@ void Install(engine::LayerInstall& in) {
         ChinaVersionShow,
         MoreGamesIDValue,
         Orlo,
-        WorldVersionShow>();
+        WorldVersionShow,
+        MyIconAD,
+        MyVideoAD,
+        NotchPanel,
+        PrivacyEN,
+        TextHyperlink,
+        RemoveAdsUI,
+        MyShake,
+        MyReview,
+        MySocial,
+        Share,
+        MyTips>();
 }
 
 }  // namespace OrloSDK

@@ -71,8 +71,16 @@ bool UiPass::Init(bool es) {
 }
 
 void UiPass::SyncSprites() {
-    const SpriteAtlas& atlas = SpriteAtlas::Main();
-    if (sprites_.id && spriteVersion_ == atlas.version()) return;
+    SpriteAtlas& atlas = SpriteAtlas::Main();
+    if (sprites_.id && spriteVersion_ == atlas.version()) {
+        // Pictures painted over sprites (icons, video frames): only their rows go up again.
+        if (atlas.dirtyHigh() >= atlas.dirtyLow()) {
+            sprites_.UpdateRows(atlas.dirtyLow(), atlas.dirtyHigh(), glc::kRgba8, atlas.pixels().data());
+            atlas.ClearDirty();
+        }
+        return;
+    }
+    atlas.ClearDirty();
     if (atlas.width() > 0) {
         sprites_.Create(atlas.width(), atlas.height(), glc::kRgba8, atlas.pixels().data(), true, false);
     } else {
