@@ -14,6 +14,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Localization.h"
+#include "engine/platform/SystemLanguage.h"
 #include "engine/render/FramePacer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
@@ -80,6 +81,9 @@ int Run(const AppOptions& o) {
     engine::AnimatorControllers::SetFolder(engine::Content::Path("animators"));
     engine::Localization::SetFolder(engine::Content::Path("localization"));
     engine::Localization::Load("Localization");
+    // --language stands for the device's setting (the command line has checked the name).
+    if (const auto language = engine::platform::ParseSystemLanguage(o.language))
+        engine::platform::SetSystemLanguage(*language);
     // Every sound is synthesized from its recipe before the first scene refers to it by name.
     engine::AudioClips::Main().LoadFolderOnce(engine::Content::Path("audio"));
     if (o.validateContent) return tools::ValidateContent(content);

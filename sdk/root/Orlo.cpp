@@ -8,6 +8,7 @@
 #include "sdk/ads/Ads.h"
 #include "sdk/common/MyTools.h"
 #include "sdk/houseads/MyAds.h"
+#include "sdk/language/MyLanguage.h"
 #include "sdk/privacy/MyPrivacy.h"
 #include "sdk/removeads/MyRemoveAds.h"
 
@@ -24,6 +25,7 @@ Ads* Orlo::ads() { return Service(ads_); }
 MyAds* Orlo::myAds() { return Service(myAds_); }
 MyPrivacy* Orlo::myPrivacy() { return Service(myPrivacy_); }
 MyRemoveAds* Orlo::myRemoveAds() { return Service(myRemoveAds_); }
+MyLanguage* Orlo::myLanguage() { return Service(myLanguage_); }
 
 bool Orlo::IsChinaVersion() {
     const Orlo* root = Instance();

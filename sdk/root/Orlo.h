@@ -13,6 +13,7 @@ namespace OrloSDK {
 
 class Ads;
 class MyAds;
+class MyLanguage;
 class MyPrivacy;
 class MyRemoveAds;
 
@@ -39,6 +40,8 @@ public:
     MyPrivacy* myPrivacy();
     /// Ad removal by video on the root's object.
     MyRemoveAds* myRemoveAds();
+    /// The interface language on the root's object.
+    MyLanguage* myLanguage();
 
     /// True when the live root's channel is neither GooglePlay nor WDiOS (the build's channel
     /// when no root exists yet).
@@ -62,6 +65,7 @@ private:
     engine::Ref<MyAds> myAds_;
     engine::Ref<MyPrivacy> myPrivacy_;
     engine::Ref<MyRemoveAds> myRemoveAds_;
+    engine::Ref<MyLanguage> myLanguage_;
 
     static inline engine::Ref<Orlo> instance_;
 
