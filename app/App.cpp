@@ -41,6 +41,15 @@ namespace {
 
 std::atomic<bool> g_quit{false};
 
+// Start-up time is told from here: the program's static set-up, after the libraries are loaded.
+const auto g_processStart = std::chrono::steady_clock::now();
+
+/// Tells, once, that the start scene's first frame has run: from here on the player's input counts.
+void ReportFirstFrame(const std::string& scene) {
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_processStart).count();
+    engine::log::Info("first interactive frame of '{}' {:.0f} ms after start", scene, ms);
+}
+
 void OnSignal(int) { g_quit = true; }
 
 std::filesystem::path FindContent(const AppOptions& o) {
@@ -183,9 +192,11 @@ int Run(const AppOptions& o) {
                     if (!window->PumpEvents()) break;  // the window was closed
                     world.Step(window->offscreen() ? kStep : pacer.Wait());
                     window->Present();
+                    if (frame == 0) ReportFirstFrame(scene);
                     continue;
                 }
                 world.Step(kStep);
+                if (frame == 0) ReportFirstFrame(scene);
                 if (pacedHeadless) {
                     next += std::chrono::microseconds(16667);
                     std::this_thread::sleep_until(next);

@@ -1,74 +1,19 @@
 // A battle frame drawn offscreen: the world is not blank, and the HUD's fire button is drawn in
 // the rectangle the layout gives it (the pixels there change when the HUD is hidden).
 
-#include "GameSceneFixture.h"
+#include "RenderSceneFixture.h"
 
-#include "engine/platform/Input.h"
-#include "engine/render/PixelImage.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/Window.h"
-#include "engine/tween/TweenManager.h"
-#include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
-#include "game/combat/CombatSetup.h"
-#include "game/state/GameData.h"
 
 #include <cmath>
-#include <memory>
-#include <set>
 
 namespace {
 
-using contenttest::GameSceneTest;
 namespace render = engine::render;
 
-constexpr int kWidth = 480;
-constexpr int kHeight = 320;
-
-class BattleFrameRenderTest : public GameSceneTest {
-protected:
-    static void SetUpTestSuite() {
-        // The renderer paints its textures and sprites from the content when it is made.
-        engine::Content::SetRoot(testsupport::ContentDir());
-        render::WindowOptions o;
-        o.width = kWidth;
-        o.height = kHeight;
-        o.offscreen = true;
-        window_ = render::Window::Create(o);
-        if (window_) renderer_ = render::Renderer::Create(*window_);
-    }
-    static void TearDownTestSuite() {
-        renderer_.reset();
-        window_.reset();
-    }
-    void SetUp() override {
-        if (!renderer_) GTEST_SKIP() << "no OpenGL 3.3 core or ES 3.0 context can be created on this machine";
-        GameSceneTest::SetUp();
-        engine::ui::Reset();
-        engine::ui::SetScreenSize(kWidth, kHeight);
-        game::GameData::ResetToInitialValues();
-        game::CombatSetup::Install();
-        engine::Input::Attach(world);
-        renderer_->Attach(world);
-    }
-    void TearDown() override {
-        if (!renderer_) return;
-        renderer_->Detach(world);
-        game::CombatSetup::Uninstall();
-        engine::ui::Reset();
-        GameSceneTest::TearDown();
-    }
-    render::PixelImage Frame() {
-        world.Step(1.0f / 60);
-        render::PixelImage image;
-        EXPECT_TRUE(renderer_->ReadPixels(image));
-        return image;
-    }
-
-    engine::TweenManager tweens{world};
-    static inline std::unique_ptr<render::Window> window_;
-    static inline std::unique_ptr<render::Renderer> renderer_;
-};
+using BattleFrameRenderTest = contenttest::RenderSceneTest;
+constexpr int kWidth = BattleFrameRenderTest::kWidth;
+constexpr int kHeight = BattleFrameRenderTest::kHeight;
 
 float Difference(const engine::Color& a, const engine::Color& b) {
     return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
@@ -81,14 +26,7 @@ TEST_F(BattleFrameRenderTest, TheWorldIsDrawnAndTheFireButtonSitsWhereTheLayoutP
     ASSERT_FALSE(withHud.empty());
 
     // Not blank: a textured map under a sky has many colours.
-    std::set<uint32_t> colours;
-    for (int y = 0; y < withHud.height; y += 4) {
-        for (int x = 0; x < withHud.width; x += 4) {
-            const engine::Color c = withHud.At(x, y);
-            colours.insert((uint32_t(c.r * 31) << 10) | (uint32_t(c.g * 31) << 5) | uint32_t(c.b * 31));
-        }
-    }
-    EXPECT_GT(colours.size(), 40u);
+    EXPECT_GT(Colours(withHud), 40u);
 
     engine::GameObject* fire = engine::GameObject::Find("FireBtn");
     ASSERT_NE(fire, nullptr);
