@@ -72,30 +72,34 @@ std::string PrefsStore::GetString(std::string_view key, std::string_view default
     return value != nullptr ? *value : std::string{defaultValue};
 }
 
-void PrefsStore::SetInt(std::string_view key, int value) { Put(key, value); }
-void PrefsStore::SetFloat(std::string_view key, float value) { Put(key, value); }
-void PrefsStore::SetString(std::string_view key, std::string_view value) {
-    Put(key, std::string{value});
+bool PrefsStore::SetInt(std::string_view key, int value) { return Put(key, value); }
+bool PrefsStore::SetFloat(std::string_view key, float value) { return Put(key, value); }
+bool PrefsStore::SetString(std::string_view key, std::string_view value) {
+    return Put(key, std::string{value});
 }
 
 bool PrefsStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
-void PrefsStore::DeleteKey(std::string_view key) {
-    if (const auto it = values_.find(key); it != values_.end()) values_.erase(it);
+bool PrefsStore::DeleteKey(std::string_view key) {
     // Also clears a row that could not be read and so was never in memory.
-    if (file_) file_->Remove(key);
+    if (file_ && !file_->Remove(key)) return false;
+    if (const auto it = values_.find(key); it != values_.end()) values_.erase(it);
+    return true;
 }
 
-void PrefsStore::Put(std::string_view key, Value value) {
-    // The memory copy changes even when the disk write fails (logged): the next Get sees it.
+bool PrefsStore::Put(std::string_view key, Value value) {
+    // A value that did not reach the disk is not taken: memory keeps what the disk holds, so
+    // nothing is shown that the next launch would not see. The next write tries again.
     if (file_) {
+        bool written = false;
         if (const int* i = std::get_if<int>(&value)) {
-            file_->Put(key, kTagInt, std::int64_t{*i});
+            written = file_->Put(key, kTagInt, std::int64_t{*i});
         } else if (const float* f = std::get_if<float>(&value)) {
-            file_->Put(key, kTagFloat, static_cast<double>(*f));
+            written = file_->Put(key, kTagFloat, static_cast<double>(*f));
         } else {
-            file_->Put(key, kTagString, std::get<std::string>(value));
+            written = file_->Put(key, kTagString, std::get<std::string>(value));
         }
+        if (!written) return false;
     }
     const auto it = values_.find(key);
     if (it != values_.end()) {
@@ -103,6 +107,7 @@ void PrefsStore::Put(std::string_view key, Value value) {
     } else {
         values_.emplace(std::string{key}, std::move(value));
     }
+    return true;
 }
 
 }  // namespace engine::platform

@@ -43,17 +43,21 @@ public:
     /// The string under the key, or the default when absent or not a string.
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
 
-    /// Stores an int (replacing any value of any type under the key).
-    void SetInt(std::string_view key, int value);
-    /// Stores a float (replacing any value of any type under the key).
-    void SetFloat(std::string_view key, float value);
-    /// Stores a string (replacing any value of any type under the key).
-    void SetString(std::string_view key, std::string_view value);
+    /// Stores an int (replacing any value of any type under the key). False, with the old value
+    /// kept, when it could not be written to disk.
+    bool SetInt(std::string_view key, int value);
+    /// Stores a float (replacing any value of any type under the key). False, with the old value
+    /// kept, when it could not be written to disk.
+    bool SetFloat(std::string_view key, float value);
+    /// Stores a string (replacing any value of any type under the key). False, with the old
+    /// value kept, when it could not be written to disk.
+    bool SetString(std::string_view key, std::string_view value);
 
     /// True when the key holds a value of any type.
     bool HasKey(std::string_view key) const;
-    /// Removes the key and its value; nothing happens when it is absent.
-    void DeleteKey(std::string_view key);
+    /// Removes the key and its value; nothing happens when it is absent. False when the disk
+    /// could not be changed (the value stays).
+    bool DeleteKey(std::string_view key);
 
     /// True when values are written to a file (false for InMemory or after a failed open).
     bool IsPersistent() const { return file_ != nullptr; }
@@ -62,7 +66,7 @@ private:
     using Value = std::variant<int, float, std::string>;
 
     PrefsStore();
-    void Put(std::string_view key, Value value);
+    bool Put(std::string_view key, Value value);
 
     std::unique_ptr<SqliteKeyValueFile> file_;
     std::unordered_map<std::string, Value, StringKeyHash, std::equal_to<>> values_;

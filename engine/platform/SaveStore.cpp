@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <limits>
+#include <utility>
 
 namespace engine::platform {
 
@@ -133,34 +134,43 @@ SaveStore::TimeSpan SaveStore::LoadTimeSpan(std::string_view key, TimeSpan d) co
     return Get<TimeSpan>(key, d);
 }
 
-void SaveStore::SaveBool(std::string_view key, bool value) { Put(key, value); }
-void SaveStore::SaveInt(std::string_view key, int value) { Put(key, value); }
-void SaveStore::SaveFloat(std::string_view key, float value) { Put(key, value); }
-void SaveStore::SaveString(std::string_view key, std::string_view value) { Put(key, std::string{value}); }
-void SaveStore::SaveDateTime(std::string_view key, DateTime value) { Put(key, value); }
-void SaveStore::SaveTimeSpan(std::string_view key, TimeSpan value) { Put(key, value); }
+bool SaveStore::SaveBool(std::string_view key, bool value) { return Put(key, value); }
+bool SaveStore::SaveInt(std::string_view key, int value) { return Put(key, value); }
+bool SaveStore::SaveFloat(std::string_view key, float value) { return Put(key, value); }
+bool SaveStore::SaveString(std::string_view key, std::string_view value) { return Put(key, std::string{value}); }
+bool SaveStore::SaveDateTime(std::string_view key, DateTime value) { return Put(key, value); }
+bool SaveStore::SaveTimeSpan(std::string_view key, TimeSpan value) { return Put(key, value); }
 
 bool SaveStore::KeyExists(std::string_view key) const { return values_.find(key) != values_.end(); }
 
-void SaveStore::DeleteKey(std::string_view key) {
+bool SaveStore::DeleteKey(std::string_view key) {
     const auto it = values_.find(key);
-    if (it == values_.end()) return;
+    if (it == values_.end()) return true;
+    Value old = std::move(it->second);
     values_.erase(it);
-    WriteFile();
+    if (WriteFile()) return true;
+    values_.emplace(std::string{key}, std::move(old));
+    return false;
 }
 
-void SaveStore::Put(std::string_view key, Value value) {
+bool SaveStore::Put(std::string_view key, Value value) {
+    // The file is written with the new value in place; when that fails the old value goes back,
+    // so memory never holds what the disk does not.
     const auto it = values_.find(key);
     if (it != values_.end()) {
-        it->second = std::move(value);
-    } else {
-        values_.emplace(std::string{key}, std::move(value));
+        Value old = std::exchange(it->second, std::move(value));
+        if (WriteFile()) return true;
+        values_.find(key)->second = std::move(old);
+        return false;
     }
-    WriteFile();
+    values_.emplace(std::string{key}, std::move(value));
+    if (WriteFile()) return true;
+    values_.erase(values_.find(key));
+    return false;
 }
 
-void SaveStore::WriteFile() const {
-    if (path_.empty()) return;
+bool SaveStore::WriteFile() const {
+    if (path_.empty()) return true;
     std::string text;
     try {
         json values = json::object();
@@ -171,10 +181,10 @@ void SaveStore::WriteFile() const {
         text = doc.dump(1, '\t', false, json::error_handler_t::replace);
     } catch (const std::exception& e) {
         log::Error("{}: cannot encode the save data ({})", path_.string(), e.what());
-        return;
+        return false;
     }
     text.push_back('\n');
-    AtomicFile::Write(path_, text);
+    return AtomicFile::Write(path_, text);
 }
 
 }  // namespace engine::platform

@@ -47,25 +47,27 @@ public:
     /// The time span under the key.
     TimeSpan LoadTimeSpan(std::string_view key, TimeSpan defaultValue = {}) const;
 
-    // Saves replace any value of any type under the key and are on disk when they return.
+    // Saves replace any value of any type under the key and are on disk when they return true;
+    // a save that could not be written returns false and the store keeps what the disk holds.
 
     /// Saves a bool.
-    void SaveBool(std::string_view key, bool value);
+    bool SaveBool(std::string_view key, bool value);
     /// Saves an int.
-    void SaveInt(std::string_view key, int value);
+    bool SaveInt(std::string_view key, int value);
     /// Saves a float (a NaN comes back as NaN, infinities as NaN).
-    void SaveFloat(std::string_view key, float value);
+    bool SaveFloat(std::string_view key, float value);
     /// Saves UTF-8 text; invalid sequences are saved as U+FFFD.
-    void SaveString(std::string_view key, std::string_view value);
+    bool SaveString(std::string_view key, std::string_view value);
     /// Saves a date-time to the nanosecond.
-    void SaveDateTime(std::string_view key, DateTime value);
+    bool SaveDateTime(std::string_view key, DateTime value);
     /// Saves a time span to the nanosecond.
-    void SaveTimeSpan(std::string_view key, TimeSpan value);
+    bool SaveTimeSpan(std::string_view key, TimeSpan value);
 
     /// True when the key holds a value of any type.
     bool KeyExists(std::string_view key) const;
-    /// Removes the key and its value; nothing happens when it is absent.
-    void DeleteKey(std::string_view key);
+    /// Removes the key and its value; nothing happens when it is absent. False when the file
+    /// could not be rewritten (the value stays).
+    bool DeleteKey(std::string_view key);
 
     /// True when values are written to a file (false for InMemory).
     bool IsPersistent() const { return !path_.empty(); }
@@ -74,8 +76,8 @@ private:
     using Value = std::variant<bool, int, float, std::string, DateTime, TimeSpan>;
 
     SaveStore() = default;
-    void Put(std::string_view key, Value value);
-    void WriteFile() const;
+    bool Put(std::string_view key, Value value);
+    bool WriteFile() const;
     template <typename T>
     T Get(std::string_view key, T defaultValue) const;
 

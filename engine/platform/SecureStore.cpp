@@ -210,25 +210,30 @@ std::string SecureStore::GetString(std::string_view key, std::string_view defaul
     return value != nullptr ? *value : std::string{defaultValue};
 }
 
-void SecureStore::SetInt(std::string_view key, int value) { Put(key, value); }
-void SecureStore::SetBool(std::string_view key, bool value) { Put(key, value); }
-void SecureStore::SetString(std::string_view key, std::string_view value) {
-    Put(key, std::string{value});
+bool SecureStore::SetInt(std::string_view key, int value) { return Put(key, value); }
+bool SecureStore::SetBool(std::string_view key, bool value) { return Put(key, value); }
+bool SecureStore::SetString(std::string_view key, std::string_view value) {
+    return Put(key, std::string{value});
 }
 
 bool SecureStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
-void SecureStore::DeleteKey(std::string_view key) {
-    if (const auto it = values_.find(key); it != values_.end()) values_.erase(it);
+bool SecureStore::DeleteKey(std::string_view key) {
     // Also clears a row that did not open and so was never in memory.
-    if (file_) file_->Remove(key);
+    if (file_ && !file_->Remove(key)) return false;
+    if (const auto it = values_.find(key); it != values_.end()) values_.erase(it);
+    return true;
 }
 
-void SecureStore::Put(std::string_view key, Value value) {
+bool SecureStore::Put(std::string_view key, Value value) {
+    // A value that did not reach the disk is not taken (a coin balance shown but never saved
+    // would be lost at the next launch): memory keeps what the disk holds, and the next write
+    // tries again.
     if (file_) {
         std::string plain = Encode(value);
-        file_->Put(key, kRowTagSealed, SqliteKeyValueFile::Blob{Seal(key_, key, plain)});
+        const bool written = file_->Put(key, kRowTagSealed, SqliteKeyValueFile::Blob{Seal(key_, key, plain)});
         sodium_memzero(plain.data(), plain.size());
+        if (!written) return false;
     }
     const auto it = values_.find(key);
     if (it != values_.end()) {
@@ -236,6 +241,7 @@ void SecureStore::Put(std::string_view key, Value value) {
     } else {
         values_.emplace(std::string{key}, std::move(value));
     }
+    return true;
 }
 
 }  // namespace engine::platform

@@ -44,17 +44,19 @@ public:
     /// The string under the key, or the default when absent, unopenable or not a string.
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
 
-    /// Seals and stores an int; on disk when the call returns.
-    void SetInt(std::string_view key, int value);
-    /// Seals and stores a bool; on disk when the call returns.
-    void SetBool(std::string_view key, bool value);
-    /// Seals and stores a string; on disk when the call returns.
-    void SetString(std::string_view key, std::string_view value);
+    /// Seals and stores an int; on disk when the call returns true. False (logged) when the
+    /// write failed: the store then keeps the value the disk holds.
+    bool SetInt(std::string_view key, int value);
+    /// Seals and stores a bool; on disk when the call returns true (see SetInt).
+    bool SetBool(std::string_view key, bool value);
+    /// Seals and stores a string; on disk when the call returns true (see SetInt).
+    bool SetString(std::string_view key, std::string_view value);
 
     /// True when the key holds a value that opened (of any type).
     bool HasKey(std::string_view key) const;
-    /// Removes the key and its value; nothing happens when it is absent.
-    void DeleteKey(std::string_view key);
+    /// Removes the key and its value; nothing happens when it is absent. False when the disk
+    /// could not be changed (the value stays).
+    bool DeleteKey(std::string_view key);
 
     /// True when values are written to a file (false for InMemory or without a usable key).
     bool IsPersistent() const { return file_ != nullptr; }
@@ -64,7 +66,7 @@ private:
     using Key = std::array<unsigned char, 32>;
 
     SecureStore();
-    void Put(std::string_view key, Value value);
+    bool Put(std::string_view key, Value value);
     /// Logs once per key that its value is treated as absent.
     void WarnOnce(std::string_view key, std::string_view why) const;
     template <typename T>

@@ -1,5 +1,6 @@
 #include "game/state/GameData.h"
 
+#include "engine/core/Log.h"
 #include "engine/platform/Stores.h"
 
 #include <algorithm>
@@ -14,13 +15,16 @@ int GameData::GetMoneyCount() {
     return Stores::Secure().GetInt(keys::HasCoinCount.name, keys::HasCoinCount.defaultValue);
 }
 
-void GameData::AddMoney(int count) {
+bool GameData::AddMoney(int count) {
     // The sum is taken in 64 bits: a balance at the int limit stays there instead of wrapping
     // (a rich player must not turn poor by earning more).
     const long long sum = static_cast<long long>(GetMoneyCount()) + count;
     const long long clamped = std::clamp<long long>(sum, std::numeric_limits<int>::min(),
                                                     std::numeric_limits<int>::max());
-    Stores::Secure().SetInt(keys::HasCoinCount.name, static_cast<int>(clamped));
+    if (Stores::Secure().SetInt(keys::HasCoinCount.name, static_cast<int>(clamped))) return true;
+    engine::log::Error("{} coins could not be saved; the balance stays {} and the next coin write tries again",
+                       count, GetMoneyCount());
+    return false;
 }
 
 bool GameData::HasAdsRemoved() {

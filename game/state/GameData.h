@@ -86,7 +86,9 @@ public:
     static int GetMoneyCount();
     /// Stores count + GetMoneyCount() as the balance. Negative counts spend and no lower bound
     /// applies (callers that spend test the balance first); the sum stops at the int range.
-    static void AddMoney(int count);
+    /// False (logged as an error) when the balance could not be saved: it then stays what the
+    /// disk holds, and the next coin write tries again.
+    static bool AddMoney(int count);
     /// True when ads were removed for good: the bool under "adsRemoved" in the sealed store.
     static bool HasAdsRemoved();
 

@@ -10,9 +10,23 @@
 
 #include <gtest/gtest.h>
 
+namespace pooltest {
+
+/// Remembers where its object stood when it was switched on.
+class PlaceSeer final : public engine::Component {
+    ORLO_COMPONENT(PlaceSeer)
+public:
+    engine::Vec3 seen{-1.0f};
+    void OnEnable() override { seen = transform().position(); }
+};
+ORLO_REGISTER_COMPONENT(PlaceSeer)
+
+}  // namespace pooltest
+
 namespace {
 
 using engine::GameObject;
+using pooltest::PlaceSeer;
 
 class PoolTest : public ::testing::Test {
 protected:
@@ -56,11 +70,6 @@ TEST_F(PoolTest, SixSpawnsFromFivePreloadedMakeOneMoreAndSixReturnsListSix) {
 }
 
 TEST_F(PoolTest, SpawnPlacesBeforeActivatingAndReusedObjectsDropOldHandles) {
-    struct PlaceSeer final : engine::Component {
-        const engine::ComponentType& Type() const override { return game::QX_PoolManager::StaticType(); }
-        engine::Vec3 seen{-1.0f};
-        void OnEnable() override { seen = transform().position(); }
-    };
     GameObject& bullet = MakeTemplate("Bullet");
     MakePool(&bullet, 1);
     GameObject* first = game::QX_PoolManager::Spawn(&bullet, {1, 2, 3}, engine::QuatIdentity(), nullptr);

@@ -80,6 +80,8 @@ TEST_F(EnemyWeapons, ABulletHurtsWhatIsNeitherMapNorEnemy) {
         SCOPED_TRACE(c.layer);
         HitRecorder& target = Target(engine::Layers::NameToLayer(c.layer));
         QX_AIBullet& bullet = Bullet(Vec3(0, 1, 0));
+        // The bullet is gone by the end of its hit's frame: only a handle may look at it after.
+        const engine::Ref<GameObject> bulletObject(&bullet.gameObject());
         impacts.clear();
         bullet.OnMessage_CanFire();
         Run(0.1f);
@@ -88,7 +90,7 @@ TEST_F(EnemyWeapons, ABulletHurtsWhatIsNeitherMapNorEnemy) {
         if (c.hurt) {
             EXPECT_FLOAT_EQ(target.damages[0], 20.0f);
         }
-        EXPECT_TRUE(bullet.gameObject().IsDestroying());  // removed at its hit
+        EXPECT_TRUE(!bulletObject || bulletObject->IsDestroying());  // removed at its hit
         engine::DestroyImmediate(&target.gameObject());
         engine::Physics::SyncTransforms();
     }

@@ -3,6 +3,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Stores.h"
+#include "support/RefusingDisk.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +110,20 @@ TEST_F(GameDataTest, SpendingPastTheBalanceStoresANegativeBalance) {
     EXPECT_EQ(GameData::GetMoneyCount(), -200);
     Restart();
     EXPECT_EQ(GameData::GetMoneyCount(), -200);
+}
+
+TEST_F(GameDataTest, CoinsThatCouldNotBeSavedAreNotShownAndTheNextCoinsAre) {
+    ASSERT_TRUE(GameData::AddMoney(3124));
+    {
+        engine::log::Capture capture;
+        testsupport::RefusingDisk full;
+        EXPECT_FALSE(GameData::AddMoney(1067));
+        EXPECT_EQ(GameData::GetMoneyCount(), 3124);
+        EXPECT_TRUE(capture.Contains("1067 coins could not be saved"));
+    }
+    EXPECT_TRUE(GameData::AddMoney(1275));
+    Restart();
+    EXPECT_EQ(GameData::GetMoneyCount(), 4399);
 }
 
 TEST_F(GameDataTest, TheBalanceStopsAtTheIntLimitsInsteadOfWrapping) {
