@@ -1,33 +1,29 @@
 #include "app/App.h"
 
-#include "engine/animation/AnimatorControllers.h"
-#include "engine/audio/AudioClips.h"
+#include "engine/Boot.h"
+#include "engine/EngineInstall.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/content/Content.h"
 #include "engine/content/JsonSceneLoader.h"
-#include "engine/content/Templates.h"
-#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Input.h"
-#include "engine/platform/Localization.h"
 #include "engine/platform/SystemLanguage.h"
 #include "engine/render/FramePacer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
-#include "engine/platform/Stores.h"
 #include "engine/tween/TweenManager.h"
+#include "framework/FrameworkInstall.h"
+#include "game/GameInstall.h"
 #include "game/bot/Autoplay.h"
-#include "game/combat/CombatSetup.h"
 #include "game/state/GameData.h"
-#include "game/state/PublisherConfig.h"
+#include "sdk/SdkInstall.h"
 #include "sdk/Services.h"
-#include "tools/ContentValidator.h"
 #include "sdk/ads/Ads.h"
 #include "sdk/root/Orlo.h"
+#include "tools/ContentValidator.h"
 
 #include <atomic>
 #include <chrono>
@@ -85,25 +81,25 @@ int Run(const AppOptions& o) {
         engine::log::Error("content folder '{}' not found (give --content DIR)", content.string());
         return 1;
     }
-    engine::Content::SetRoot(content);
-    engine::Layers::Load(engine::Content::Path("config/layers.json"));
-    engine::AnimatorControllers::SetFolder(engine::Content::Path("animators"));
-    engine::Localization::SetFolder(engine::Content::Path("localization"));
-    engine::Localization::Load("Localization");
     // --language stands for the device's setting (the command line has checked the name).
     if (const auto language = engine::platform::ParseSystemLanguage(o.language))
         engine::platform::SetSystemLanguage(*language);
-    // Every sound is synthesized from its recipe before the first scene refers to it by name.
-    engine::AudioClips::Main().LoadFolderOnce(engine::Content::Path("audio"));
-    if (o.validateContent) return tools::ValidateContent(content);
-    game::PublisherConfig::Install(game::PublisherConfig::LoadFile(engine::Content::Path("config/publisher.json")));
-
+    // Every layer's install step, dependencies first.
+    engine::BootDef def;
+    def.layers = {engine::kEngineLayer, framework::kFrameworkLayer, OrloSDK::kSdkLayer, game::kGameLayer};
+    if (o.validateContent) {
+        // The check sets up the content itself, once per file it loads.
+        engine::Boot boot(def);
+        return tools::ValidateContent(content);
+    }
+    def.content = content;
     const auto dataFolder = engine::platform::DataFolder::Resolve(o.appId, o.dataDir);
     if (!dataFolder || !engine::platform::DataFolder::Create(*dataFolder)) {
         engine::log::Warn("no usable data folder; progress will not be kept this run");
     } else {
-        engine::platform::Stores::Open(*dataFolder);
+        def.dataFolder = *dataFolder;
     }
+    const engine::Boot boot(def);
 
     // A window opens unless --headless, when some video driver can open or a screenshot is
     // asked for (offscreen then, with no display).
@@ -135,15 +131,15 @@ int Run(const AppOptions& o) {
         engine::Input::Attach(world);  // headless too: the bot feeds its input through it
         if (renderer) renderer->Attach(world);
         if (window) window->focusChanged.Subscribe([&world](bool focus) { world.SendApplicationFocus(focus); });
-        engine::TweenManager tweens(world);
+        world.AddService<engine::TweenManager>(world);
         engine::AudioSystemOptions audioOptions;
         audioOptions.headless = headless;
-        engine::AudioSystem audio(audioOptions);
+        world.AddService<engine::AudioSystem>(audioOptions);
         {
             // Maps bake their navigation mesh once and keep it in the data folder.
             engine::NavigationOptions nav;
             if (dataFolder) nav.cacheFolder = *dataFolder / "navcache";
-            engine::Navigation::Instance().Configure(nav);
+            engine::Navigation::Get().Configure(nav);
         }
         engine::JsonSceneLoader loader;
         world.scenes().SetLoader(&loader);
@@ -159,7 +155,6 @@ int Run(const AppOptions& o) {
         sdkOptions.headless = headless;
         OrloSDK::Services sdk(sdkOptions);
 
-        game::CombatSetup::Install();
         SelectBattle(o);
         const std::string scene = StartScene(o);
         if (!world.scenes().LoadScene(scene)) {
@@ -218,11 +213,9 @@ int Run(const AppOptions& o) {
             }
         }
         if (renderer) renderer->Detach(world);
-        engine::Templates::Clear();
     }
     renderer.reset();
     window.reset();
-    engine::platform::Stores::Close();
     return status;
 }
 

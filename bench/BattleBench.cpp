@@ -15,7 +15,8 @@
 
 #include "Figures.h"
 
-#include "engine/animation/AnimatorControllers.h"
+#include "engine/Boot.h"
+#include "engine/EngineInstall.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/Content.h"
@@ -33,15 +34,14 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Input.h"
-#include "engine/platform/Localization.h"
-#include "engine/platform/Stores.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Layout.h"
+#include "framework/FrameworkInstall.h"
+#include "game/GameInstall.h"
 #include "game/bot/BattleBot.h"
 #include "game/bot/BotHands.h"
-#include "game/combat/CombatSetup.h"
 #include "game/state/GameData.h"
-#include "game/state/PublisherConfig.h"
+#include "sdk/SdkInstall.h"
 #include "sdk/Services.h"
 #include "sdk/root/Orlo.h"
 #include "sdk/ads/Ads.h"
@@ -420,7 +420,7 @@ double Percentile(std::vector<double> v, double p) {
 }
 
 engine::NavMeshData BakedTile() {
-    engine::Navigation& nav = engine::Navigation::Instance();
+    engine::Navigation& nav = engine::Navigation::Get();
     engine::NavMeshGeometry geometry;
     engine::Navigation::GatherStaticGeometry(engine::Layers::NameToLayer(nav.options().bakeLayer), geometry);
     auto result = nav.cache().LoadOrBake(geometry, nav.options().settings);
@@ -450,13 +450,13 @@ MapFigures RunMap(const std::string& map, const std::filesystem::path& dataFolde
     engine::World world({.seed = 61, .headless = true});
     engine::Input::Reset();
     engine::Input::Attach(world);
-    engine::TweenManager tweens(world);
+    world.AddService<engine::TweenManager>(world);
     engine::AudioSystemOptions audioOptions;
     audioOptions.headless = true;
-    engine::AudioSystem audio(audioOptions);
+    world.AddService<engine::AudioSystem>(audioOptions);
     engine::NavigationOptions navOptions;
     navOptions.cacheFolder = dataFolder / "navcache";
-    engine::Navigation::Instance().Configure(navOptions);
+    engine::Navigation::Get().Configure(navOptions);
     engine::JsonSceneLoader loader;
     world.scenes().SetLoader(&loader);
     OrloSDK::SdkOptions sdkOptions;
@@ -465,7 +465,6 @@ MapFigures RunMap(const std::string& map, const std::filesystem::path& dataFolde
     sdkOptions.seed = 61;
     sdkOptions.headless = true;
     OrloSDK::Services sdk(sdkOptions);
-    game::CombatSetup::Install();
     if (!world.scenes().LoadScene(map)) {
         std::fprintf(stderr, "BattleBench: scene %s did not load\n", map.c_str());
         return f;
@@ -485,7 +484,7 @@ MapFigures RunMap(const std::string& map, const std::filesystem::path& dataFolde
     });
 
     // Marks after each phase's own work (these hooks are the last of their phases).
-    const engine::FramePhase phases[] = {engine::FramePhase::Input, engine::FramePhase::Physics,
+    const engine::FramePhase phases[] = {engine::FramePhase::Input, engine::FramePhase::Navigation,
                                          engine::FramePhase::AfterUpdate, engine::FramePhase::LateUpdate,
                                          engine::FramePhase::Render, engine::FramePhase::EndOfFrame};
     std::vector<uint64_t> markHooks;
@@ -498,8 +497,8 @@ MapFigures RunMap(const std::string& map, const std::filesystem::path& dataFolde
     for (int i = 0; i < kWarmupFrames; ++i) world.Step(1.0f / 60.0f);
     f.soldiers = CountSoldiers();
 
-    engine::PhysicsWorld& physics = engine::PhysicsWorld::Instance();
-    engine::Navigation& navigation = engine::Navigation::Instance();
+    engine::PhysicsWorld& physics = engine::PhysicsWorld::Get();
+    engine::Navigation& navigation = engine::Navigation::Get();
     btCollisionWorld& bullet = physics.bullet();
     f.frameUs.reserve(kMeasuredFrames);
     f.replayUs.reserve(kMeasuredFrames);
@@ -549,7 +548,6 @@ MapFigures RunMap(const std::string& map, const std::filesystem::path& dataFolde
     f.components = world.componentCount();
     world.RemoveHook(hook);
     for (uint64_t id : markHooks) world.RemoveHook(id);
-    game::CombatSetup::Uninstall();
     engine::Templates::Clear();
     return f;
 }
@@ -648,22 +646,18 @@ int main(int argc, char** argv) {
     spdlog::set_level(spdlog::level::warn);
     const char* contentEnv = std::getenv("ORLO_CONTENT_DIR");
     const std::filesystem::path content = contentEnv ? contentEnv : std::filesystem::absolute("content");
-    engine::Content::SetRoot(content);
-    engine::Layers::Load(engine::Content::Path("config/layers.json"));
-    engine::AnimatorControllers::SetFolder(engine::Content::Path("animators"));
-    engine::Localization::SetFolder(engine::Content::Path("localization"));
-    engine::Localization::Load("Localization");
-    engine::AudioClips::Main().LoadFolder(engine::Content::Path("audio"));
-    game::PublisherConfig::Install(game::PublisherConfig::LoadFile(engine::Content::Path("config/publisher.json")));
-
     std::string pattern = (std::filesystem::temp_directory_path() / "orlo-battle-bench-XXXXXX").string();
     const char* made = mkdtemp(pattern.data());
     const std::filesystem::path dataFolder = made ? made : std::filesystem::temp_directory_path();
-    engine::platform::Stores::Open(dataFolder);
+    engine::BootDef def;
+    def.content = content;
+    def.layers = {engine::kEngineLayer, framework::kFrameworkLayer, OrloSDK::kSdkLayer, game::kGameLayer};
+    def.dataFolder = dataFolder;
+    auto boot = std::make_unique<engine::Boot>(def);
 
     std::vector<MapFigures> maps;
     for (const char* map : {"Dust2", "IceWorld", "Awp"}) maps.push_back(RunMap(map, dataFolder));
-    engine::platform::Stores::Close();
+    boot.reset();
     std::error_code ec;
     if (made) std::filesystem::remove_all(dataFolder, ec);
     Report(maps);

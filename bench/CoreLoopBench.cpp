@@ -3,6 +3,8 @@
 
 #include "Figures.h"
 
+#include "engine/Boot.h"
+#include "engine/EngineInstall.h"
 #include "engine/core/ComponentType.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -44,7 +46,7 @@ public:
         }
     }
 };
-ORLO_REGISTER_COMPONENT(Spinner)
+ORLO_DEFINE_COMPONENT(Spinner)
 
 constexpr int kObjects = 3000;
 constexpr int kSequences = 1000;
@@ -86,6 +88,7 @@ void MeasureFigures() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const engine::Boot boot({.layers = {engine::kEngineLayer}});
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -4,6 +4,8 @@
 
 #include "Figures.h"
 
+#include "engine/Boot.h"
+#include "engine/EngineInstall.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -170,7 +172,7 @@ private:
 class OurCrowd {
 public:
     explicit OurCrowd(const Scenario& s)
-        : scenario_(s), world_({.seed = 1, .headless = true}), nav_(engine::Navigation::Instance()) {
+        : scenario_(s), world_({.seed = 1, .headless = true}), nav_(engine::Navigation::Get()) {
         nav_.Load(s.data);
         for (const Vec3& p : s.starts) {
             engine::GameObject& go = engine::GameObject::Create("Soldier");
@@ -314,6 +316,7 @@ void MeasureFigures() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const engine::Boot boot({.layers = {engine::kEngineLayer}});
     dtAllocSetCustom(&CountingDetourAlloc, &DetourFreeMemory);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

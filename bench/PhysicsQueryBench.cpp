@@ -4,6 +4,8 @@
 
 #include "Figures.h"
 
+#include "engine/Boot.h"
+#include "engine/EngineInstall.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -360,6 +362,7 @@ void MeasureFigures() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const engine::Boot boot({.layers = {engine::kEngineLayer}});
     // Bullet allocates through its own hooks (aligned blocks on top of these), not operator new;
     // set before Bullet allocates anything.
     btAlignedAllocSetCustom(CountedAlloc, CountedFree);

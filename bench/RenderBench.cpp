@@ -7,6 +7,8 @@
 
 #include "Figures.h"
 
+#include "engine/Boot.h"
+#include "engine/EngineInstall.h"
 #include "engine/content/Content.h"
 #include "engine/content/Templates.h"
 #include "engine/core/GameObject.h"
@@ -64,9 +66,6 @@ struct Rig {
 Rig& TheRig() {
     static Rig rig = [] {
         Rig r;
-        if (const char* dir = std::getenv("ORLO_CONTENT_DIR")) Content::SetRoot(dir);
-        else Content::SetRoot("content");
-        Layers::Load(Content::Path("config/layers.json"));
         render::WindowOptions o;
         o.width = kWidth;
         o.height = kHeight;
@@ -252,6 +251,12 @@ void MeasureFigures() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const char* dir = std::getenv("ORLO_CONTENT_DIR");
+    // The scenes drawn here name no sounds and show no texts.
+    const engine::Boot boot({.content = dir ? dir : "content",
+                             .layers = {engine::kEngineLayer},
+                             .localization = "",
+                             .synthesizeAudio = false});
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -9,23 +9,20 @@
 
 #include "Figures.h"
 
-#include "engine/animation/AnimatorControllers.h"
-#include "engine/audio/AudioClips.h"
+#include "engine/Boot.h"
+#include "engine/EngineInstall.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/content/Content.h"
 #include "engine/content/JsonSceneLoader.h"
 #include "engine/content/Templates.h"
-#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/platform/Input.h"
-#include "engine/platform/Localization.h"
-#include "engine/platform/Stores.h"
 #include "engine/tween/TweenManager.h"
-#include "game/combat/CombatSetup.h"
+#include "framework/FrameworkInstall.h"
+#include "game/GameInstall.h"
 #include "game/state/GameData.h"
-#include "game/state/PublisherConfig.h"
+#include "sdk/SdkInstall.h"
 #include "sdk/Services.h"
 
 #include <poll.h>
@@ -39,6 +36,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -170,13 +168,13 @@ double TimeBattleLoad(const std::string& map, const fs::path& data) {
     engine::World world({.seed = 1, .headless = true});
     engine::Input::Reset();
     engine::Input::Attach(world);
-    engine::TweenManager tweens(world);
+    world.AddService<engine::TweenManager>(world);
     engine::AudioSystemOptions audioOptions;
     audioOptions.headless = true;
-    engine::AudioSystem audio(audioOptions);
+    world.AddService<engine::AudioSystem>(audioOptions);
     engine::NavigationOptions navOptions;
     navOptions.cacheFolder = data / "navcache";
-    engine::Navigation::Instance().Configure(navOptions);
+    engine::Navigation::Get().Configure(navOptions);
     engine::JsonSceneLoader loader;
     world.scenes().SetLoader(&loader);
     OrloSDK::SdkOptions sdkOptions;
@@ -184,31 +182,26 @@ double TimeBattleLoad(const std::string& map, const fs::path& data) {
     sdkOptions.dataFolder = data;
     sdkOptions.headless = true;
     OrloSDK::Services sdk(sdkOptions);
-    game::CombatSetup::Install();
 
     const Clock::time_point start = Clock::now();
     const bool loaded = world.scenes().LoadScene(map);
     world.Step(1.0f / 60.0f);
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    game::CombatSetup::Uninstall();
     engine::Templates::Clear();
     if (!loaded) std::fprintf(stderr, "StartupBench: scene %s did not load\n", map.c_str());
     return loaded ? ms : 0.0;
 }
 
 void MeasureBattleLoads(const fs::path& content) {
-    engine::Content::SetRoot(content);
-    engine::Layers::Load(engine::Content::Path("config/layers.json"));
-    engine::AnimatorControllers::SetFolder(engine::Content::Path("animators"));
-    engine::Localization::SetFolder(engine::Content::Path("localization"));
-    engine::Localization::Load("Localization");
-    engine::AudioClips::Main().LoadFolder(engine::Content::Path("audio"));
-    game::PublisherConfig::Install(game::PublisherConfig::LoadFile(engine::Content::Path("config/publisher.json")));
     const fs::path data = fs::temp_directory_path() / ("orlo-load-bench-" + std::to_string(getpid()));
     std::error_code ec;
     fs::remove_all(data, ec);
     fs::create_directories(data, ec);
-    engine::platform::Stores::Open(data);
+    engine::BootDef def;
+    def.content = content;
+    def.layers = {engine::kEngineLayer, framework::kFrameworkLayer, OrloSDK::kSdkLayer, game::kGameLayer};
+    def.dataFolder = data;
+    auto boot = std::make_unique<engine::Boot>(def);
 
     double worstBaked = 0.0, worstCached = 0.0;
     for (const char* map : {"Dust2", "IceWorld", "Awp"}) {
@@ -220,7 +213,7 @@ void MeasureBattleLoads(const fs::path& content) {
         worstBaked = std::max(worstBaked, baked);
         worstCached = std::max(worstCached, Median(cached));
     }
-    engine::platform::Stores::Close();
+    boot.reset();
     fs::remove_all(data, ec);
     bench::ReportFigure("battle_scene_load_navmesh_baked_ms", worstBaked, "ms", kLoadGoalMs);
     bench::ReportFigure("battle_scene_load_ms", worstCached, "ms", kLoadGoalMs);

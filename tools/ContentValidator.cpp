@@ -1,11 +1,9 @@
 #include "tools/ContentValidator.h"
 
-#include "engine/animation/AnimatorControllers.h"
-#include "engine/audio/AudioClips.h"
+#include "engine/Boot.h"
 #include "engine/content/Content.h"
 #include "engine/content/JsonSceneLoader.h"
 #include "engine/content/Templates.h"
-#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/navigation/Navigation.h"
@@ -75,7 +73,7 @@ void ContentValidator::CheckScenes(ContentReport& report) {
         world.scenes().SetLoader(&loader);
         engine::NavigationOptions nav;
         nav.bakeOnSceneLoad = false;  // the survey bakes when it is ready
-        engine::Navigation::Instance().Configure(nav);
+        engine::Navigation::Get().Configure(nav);
 
         const int before = engine::Content::WarningCount();
         check.loaded = world.scenes().LoadScene(name);
@@ -108,13 +106,12 @@ ContentReport ContentValidator::Run() {
         return report;
     }
     try {
-        engine::Content::SetRoot(contentDir_);
-        if (!engine::Layers::Load(contentDir_ / "config/layers.json"))
-            report.faults.push_back("config/layers.json could not be read; built-in layer names used");
-        engine::AnimatorControllers::SetFolder(contentDir_ / "animators");
-        // Content names sound clips; the game synthesizes them at start-up, before this runs.
-        if (std::filesystem::is_directory(contentDir_ / "audio", ec))
-            engine::AudioClips::Main().LoadFolderOnce(contentDir_ / "audio");
+        engine::BootDef def;
+        def.content = contentDir_;
+        // A small content folder (the tests' maps) may come without texts.
+        if (!std::filesystem::is_directory(contentDir_ / "localization", ec)) def.localization.clear();
+        const engine::Boot boot(def);
+        if (!boot.layersFileOk()) report.faults.push_back("config/layers.json could not be read; built-in layer names used");
         CheckTemplates(report);
         CheckScenes(report);
     } catch (const std::exception& e) {

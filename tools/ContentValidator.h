@@ -4,8 +4,8 @@
 // missing templates), then surveys each battle map (navigation mesh, reachable and hidden
 // cover and patrol points per player spawn point). Each check runs in a world of its own, so
 // call it while no engine::World is alive. It steps no frames: only Awake and OnEnable run.
-// Sound clips that content names are synthesized from the folder's audio/ recipes unless some
-// are loaded already (the game loads them at start-up).
+// It boots the content folder itself (engine::Boot); the component classes must be installed
+// already (the program's boot).
 
 #include "tools/MapSurvey.h"
 

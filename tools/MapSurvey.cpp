@@ -115,7 +115,7 @@ int MapFigures::MinHiddenPatrol() const {
 MapSurvey::Area MapSurvey::MeasureWalkableArea(const engine::Bounds& bounds, float cell,
                                                const std::vector<Vec3>& seeds) {
     Area area;
-    const engine::Navigation* nav = engine::Navigation::Existing();
+    const engine::Navigation* nav = engine::Navigation::Find();
     if (!nav || !nav->hasNavMesh() || !(cell > 0.0f)) return area;
     cell = std::clamp(cell, 0.1f, 4.0f);
     const Vec3 lo = bounds.Min(), hi = bounds.Max();
@@ -249,7 +249,7 @@ MapFigures MapSurvey::Run(std::string_view scene, const MapRules& rules) {
     const engine::Bounds bounds = geometry.ComputeBounds();
     f.size = bounds.Size();
     engine::Physics::SyncTransforms();
-    engine::Navigation& nav = engine::Navigation::Instance();
+    engine::Navigation& nav = engine::Navigation::Get();
     if (!nav.BuildFromScenes() || !nav.hasNavMesh()) {
         fault("no navigation mesh could be baked from the map geometry");
         return f;

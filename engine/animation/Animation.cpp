@@ -9,7 +9,7 @@
 
 namespace engine {
 
-ORLO_REGISTER_COMPONENT(Animation)
+ORLO_DEFINE_COMPONENT(Animation)
 
 namespace {
 const std::string kNone;

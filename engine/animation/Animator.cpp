@@ -10,7 +10,7 @@
 
 namespace engine {
 
-ORLO_REGISTER_COMPONENT(Animator)
+ORLO_DEFINE_COMPONENT(Animator)
 
 namespace {
 const std::string kNoState;

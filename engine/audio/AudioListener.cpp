@@ -4,7 +4,7 @@
 
 namespace engine {
 
-ORLO_REGISTER_COMPONENT(AudioListener)
+ORLO_DEFINE_COMPONENT(AudioListener)
 
 namespace {
 // Enabled listeners, oldest first.

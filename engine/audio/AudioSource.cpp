@@ -10,7 +10,7 @@
 
 namespace engine {
 
-ORLO_REGISTER_COMPONENT(AudioSource)
+ORLO_DEFINE_COMPONENT(AudioSource)
 
 namespace {
 // One-shots a single source keeps at once; the oldest is cut to make room.
@@ -99,7 +99,7 @@ void AudioSource::Advance() {
 
 void AudioSource::Cut(Voice& v) {
     if (v.id) {
-        if (AudioSystem* system = AudioSystem::Current()) system->mixer().Stop(v.id);
+        if (AudioSystem* system = AudioSystem::Find()) system->mixer().Stop(v.id);
     }
     v = Voice{};
 }

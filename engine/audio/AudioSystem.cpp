@@ -16,8 +16,6 @@
 namespace engine {
 
 AudioSystem::AudioSystem(const AudioSystemOptions& options) {
-    QX_ASSERT(current_ == nullptr, "only one AudioSystem can live at a time");
-    current_ = this;
     mixer_ = std::make_unique<AudioMixer>(std::clamp(options.sampleRate, 8000, 192000));
     SetMasterVolume(options.masterVolume);
     mixHeadless_ = options.mixHeadless;
@@ -33,9 +31,7 @@ AudioSystem::AudioSystem(const AudioSystemOptions& options) {
 
 AudioSystem::~AudioSystem() {
     CloseDevice();
-    // A world that went first took its hooks with it.
-    if (hookId_ && World::HasCurrent() && &World::Current() == world_) world_->RemoveHook(hookId_);
-    if (current_ == this) current_ = nullptr;
+    if (world_) world_->RemoveHook(hookId_);
 }
 
 void AudioSystem::SetMasterVolume(float volume) {

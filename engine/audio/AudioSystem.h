@@ -11,10 +11,12 @@
 // Sound keeps real time: the time scale does not slow or stop it. Pausing the game does not
 // pause sound by itself; the game pauses the sources it wants held (AudioSource::Pause).
 //
-// One AudioSystem at a time, created by the app (or a test) after its World and destroyed
-// before it. The audio thread sees only the mixer, never a scene object.
+// One per world, one of its services: the app (or a test) adds it to its world with its
+// options (world.AddService<AudioSystem>(options)); it goes with the world. The audio thread
+// sees only the mixer, never a scene object.
 
 #include "engine/audio/AudioMixer.h"
+#include "engine/core/World.h"
 
 #include <cstdint>
 #include <memory>
@@ -24,7 +26,6 @@
 
 namespace engine {
 
-class World;
 
 struct AudioSystemOptions {
     bool headless = true;          ///< No device: the frame loop pulls the mix (tests, bots, servers).
@@ -34,16 +35,13 @@ struct AudioSystemOptions {
     float masterVolume = 1.0f;     ///< Gain on the whole mix. [Limit: 0-1]
 };
 
-class AudioSystem {
+class AudioSystem : public WorldService<AudioSystem> {
 public:
     /// Starts audio for the current World (adds its frame hook; opens the device unless headless).
     explicit AudioSystem(const AudioSystemOptions& options = {});
     ~AudioSystem();
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
-
-    /// The live audio system, or null.
-    static AudioSystem* Current() { return current_; }
 
     /// True when an SDL device plays the mix.
     bool hasDevice() const { return device_ != 0; }
@@ -92,7 +90,6 @@ private:
     std::vector<float> mix_;
     size_t mixFrames_ = 0;
 
-    static inline AudioSystem* current_ = nullptr;
 };
 
 }  // namespace engine

@@ -38,18 +38,11 @@ std::optional<Json> Content::ReadJson(const std::filesystem::path& file, size_t 
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    Json j = Json::parse(text.str(), nullptr, false, true);  // comments allowed
-    if (j.is_discarded()) {
-        // Parse again with exceptions only to get the position of the fault for the log.
-        std::string why = "not valid JSON";
-        try {
-            (void)Json::parse(text.str(), nullptr, true, true);
-        } catch (const std::exception& e) {
-            why = e.what();
-        }
+    std::string why;
+    std::optional<Json> j = json::Parse(text.str(), &why, /*allowComments=*/true);
+    if (!j) {
         log::Warn("{}: {}", file.string(), why);
         CountWarning();
-        return std::nullopt;
     }
     return j;
 }

@@ -37,19 +37,20 @@ void ObjectBuilder::Warn(const std::string& path, std::string_view key, const Js
 }
 
 GameObject* ObjectBuilder::Build(const Json& j, Transform* parent) {
+    // Paths in warnings: names from the top of the file.
+    std::string up;
+    for (Transform* t = parent; t; t = t->parent()) up = t->gameObject().name() + (up.empty() ? "" : "/" + up);
+    return BuildAt(j, parent, up);
+}
+
+GameObject* ObjectBuilder::BuildAt(const Json& j, Transform* parent, const std::string& parentPath) {
     if (!j.is_object()) {
-        Warn("", "object", &j, "an object entry must be a JSON object; skipped");
+        Warn(parentPath, "object", &j, "an object entry must be a JSON object; skipped");
         return nullptr;
     }
-    std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
-    const std::string parentPath = parent ? std::string() : std::string();
-    std::string path = name;
-    if (parent) {
-        // Paths in warnings: names from the top of the file.
-        std::string up;
-        for (Transform* t = parent; t; t = t->parent()) up = t->gameObject().name() + (up.empty() ? "" : "/" + up);
-        path = up + "/" + name;
-    }
+    const auto nameIt = j.find("name");
+    const std::string name = nameIt != j.end() && nameIt->is_string() ? nameIt->get<std::string>() : "";
+    const std::string path = parent ? parentPath + "/" + name : name;
     GameObject* go = nullptr;
     if (auto it = j.find("template"); it != j.end()) {
         if (!it->is_string()) {
@@ -81,7 +82,7 @@ GameObject* ObjectBuilder::BuildPlain(const Json& j, Transform* parent, const st
         if (!it->is_array()) {
             Warn(path, "children", &*it, "must be a list of objects; ignored");
         } else {
-            for (const Json& child : *it) Build(child, &go.transform());
+            for (const Json& child : *it) BuildAt(child, &go.transform(), path);
         }
     }
     return &go;
@@ -99,7 +100,7 @@ GameObject* ObjectBuilder::BuildFromTemplate(const Json& j, const std::string& t
     ApplyObjectKeys(j, *go, path, true);
     AddComponents(j, *go, path, true);
     if (auto it = j.find("children"); it != j.end() && it->is_array()) {
-        for (const Json& child : *it) Build(child, &go->transform());
+        for (const Json& child : *it) BuildAt(child, &go->transform(), path);
     }
     return go;
 }

@@ -45,6 +45,9 @@ private:
         std::string objectPath;
     };
 
+    /// Build with the path of the parent in warnings already known (children pass theirs down,
+    /// so a deep tree is not walked again for every object).
+    GameObject* BuildAt(const Json& j, Transform* parent, const std::string& parentPath);
     GameObject* BuildPlain(const Json& j, Transform* parent, const std::string& path);
     GameObject* BuildFromTemplate(const Json& j, const std::string& templateName, Transform* parent,
                                   const std::string& path);

@@ -3,9 +3,10 @@
 // Awake (when the object is first active), OnEnable (each activation), Start (once, before the
 // first Update), Update and LateUpdate (each frame), OnDisable (each deactivation) and
 // OnDestroy. A component class declares ORLO_COMPONENT(Class) in its body and
-// ORLO_REGISTER_COMPONENT(Class) in its .cpp file. The frame calls Update, LateUpdate and the
-// application events only on components whose class overrides them (found when the class is
-// registered), in the order the components were added.
+// ORLO_DEFINE_COMPONENT(Class) in its .cpp file; its layer's install step lists it, so that
+// content finds it by name. The frame calls Update, LateUpdate and the application events only
+// on components whose class overrides them (found when the type record is made), in the order
+// the components were added.
 
 #include "engine/core/Message.h"
 #include "engine/core/Name.h"

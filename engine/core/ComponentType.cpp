@@ -25,6 +25,12 @@ bool ComponentType::Register(const ComponentType& type) {
     return inserted;
 }
 
+void ComponentType::Unregister(const ComponentType& type) {
+    auto& types = Types();
+    auto it = types.find(type.name);
+    if (it != types.end() && it->second == &type) types.erase(it);
+}
+
 std::vector<const ComponentType*> ComponentType::All() {
     std::vector<const ComponentType*> all;
     for (const auto& [name, type] : Types()) all.push_back(type);

@@ -56,9 +56,11 @@ struct ComponentType {
 
     /// A registered type by name, or null.
     static const ComponentType* Find(std::string_view name);
-    /// Adds a type (which must live for the whole run) to the registry; a second type of the
-    /// same name is refused.
+    /// Adds a type (which must outlive its registration) to the registry; a second type of the
+    /// same name is refused. Layers register theirs in their install step.
     static bool Register(const ComponentType& type);
+    /// Takes a registered type out of the registry again (at shutdown); unknown types are ignored.
+    static void Unregister(const ComponentType& type);
     /// Every registered type.
     static std::vector<const ComponentType*> All();
 
@@ -146,18 +148,20 @@ ComponentType ComponentType::Describe(std::string_view qualifiedName) {
 
 }  // namespace engine
 
-/// Registers a component class; put it in the class's .cpp file.
-#define ORLO_REGISTER_COMPONENT(Class)                                                     \
+/// Defines the type record of a component class (declared with ORLO_COMPONENT); put it in the
+/// class's .cpp file. Content finds the class by name once its layer's install step lists it.
+#define ORLO_DEFINE_COMPONENT(Class)                                                       \
     const ::engine::ComponentType& Class::StaticType() {                                   \
         static const ::engine::ComponentType type =                                        \
             ::engine::ComponentType::Describe<Class>(#Class);                              \
         return type;                                                                       \
     }                                                                                      \
-    const ::engine::ComponentType& Class::Type() const { return StaticType(); }            \
-    namespace {                                                                            \
-    [[maybe_unused]] const bool ORLO_CONCAT(orloRegistered_, __LINE__) =                   \
-        ::engine::ComponentType::Register(Class::StaticType());                            \
-    }
+    const ::engine::ComponentType& Class::Type() const { return StaticType(); }
+
+// Component classes no longer register themselves when their library loads.
+#define ORLO_REGISTER_COMPONENT(Class)                                                     \
+    static_assert(false, "write ORLO_DEFINE_COMPONENT(" #Class ") and list the class in its "   \
+                         "layer's install step (e.g. game/GameInstall.cpp)")
 
 #define ORLO_CONCAT_INNER(a, b) a##b
 #define ORLO_CONCAT(a, b) ORLO_CONCAT_INNER(a, b)

@@ -1,12 +1,14 @@
 #include "engine/core/Layers.h"
 
 #include "engine/core/Assert.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 
 #include <nlohmann/json.hpp>
 
 #include <array>
 #include <fstream>
+#include <iterator>
 
 namespace engine {
 
@@ -43,11 +45,14 @@ bool Layers::Load(const std::filesystem::path& file) {
         log::Warn("{}: cannot read the layer table; built-in layer names used", file.string());
         return false;
     }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        log::Warn("{}: not valid JSON; built-in layer names used", file.string());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string why = "not a JSON object";
+    const std::optional<nlohmann::json> parsed = json::Parse(text, &why);
+    if (!parsed || !parsed->is_object()) {
+        log::Warn("{}: {}; built-in layer names used", file.string(), why);
         return false;
     }
+    const nlohmann::json& j = *parsed;
     if (auto it = j.find("layers"); it != j.end() && it->is_object()) {
         for (auto e = it->begin(); e != it->end(); ++e) {
             int index = -1;

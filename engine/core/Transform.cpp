@@ -9,7 +9,7 @@
 
 namespace engine {
 
-ORLO_REGISTER_COMPONENT(Transform)
+ORLO_DEFINE_COMPONENT(Transform)
 
 namespace {
 Vec3 SafeDivide(const Vec3& a, const Vec3& b) {

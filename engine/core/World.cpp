@@ -7,6 +7,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 
+#include <cstdlib>
+
 namespace engine {
 
 namespace {
@@ -38,7 +40,10 @@ World::~World() {
 }
 
 World& World::Current() {
-    QX_ASSERT(current_ != nullptr, "no world: create an engine::World first");
+    if (current_ == nullptr) {
+        log::Error("no engine::World is alive: create one before using objects, components or world services");
+        std::abort();
+    }
     return *current_;
 }
 
@@ -95,6 +100,7 @@ void World::Step(float realSeconds) {
 
     RunHooks(FramePhase::Input);
     RunHooks(FramePhase::Physics);
+    RunHooks(FramePhase::Navigation);
 
     RunStarts();
     // Components added during the loops are called from the next frame on.
@@ -119,6 +125,7 @@ void World::Step(float realSeconds) {
             if (c && c->live_ && c->started_) c->LateUpdate();
         }
     }
+    RunHooks(FramePhase::Tweens);
     RunHooks(FramePhase::LateUpdate);
     RunHooks(FramePhase::Render);
 

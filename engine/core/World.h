@@ -1,8 +1,12 @@
 #pragma once
-// The world runs the frame loop:
-// input -> physics -> Update -> sequences -> LateUpdate -> tweens -> render ->
-// end-of-frame sequences -> deferred destroys (and scene switches).
+// The world runs the frame loop (World::Step writes the order out):
+// input -> physics -> navigation -> Update -> timers -> sequences -> LateUpdate -> tweens ->
+// render -> end-of-frame sequences -> audio -> deferred destroys (and scene switches).
+// It owns the per-world subsystems (physics, navigation, tweens, audio, timers, surface
+// effects, ...) as its services: each is reached by T::Get() (created on first use) or
+// T::Find() (null until created), and all go with the world, after its scenes.
 
+#include "engine/core/Assert.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SequenceScheduler.h"
@@ -19,14 +23,17 @@ namespace engine {
 class Component;
 class GameObject;
 
-/// Points of the frame where subsystems run their work.
+/// Points of the frame where subsystems run their work, in the order World::Step runs them.
+/// Hooks of one phase run in the order they were added.
 enum class FramePhase {
     Input,       ///< first: input, main-thread callbacks of other threads
-    Physics,     ///< physics step, then navigation
-    AfterUpdate, ///< after Update, before sequences
-    LateUpdate,  ///< after LateUpdate: tweens
+    Physics,     ///< the physics step
+    Navigation,  ///< the crowd moves, on the bodies' new places
+    AfterUpdate, ///< after Update: game-time timers, then other hooks; before sequences
+    Tweens,      ///< after LateUpdate: tweens move their targets
+    LateUpdate,  ///< after the tweens: other late work (the bot decides here)
     Render,      ///< drawing
-    EndOfFrame,  ///< after end-of-frame sequences
+    EndOfFrame,  ///< after end-of-frame sequences: audio, then other hooks
     Count
 };
 
@@ -42,8 +49,10 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    /// The live world. Asserts when there is none.
+    /// The live world. Calling it with no world alive is a programmer error that stops the
+    /// program with a message (there is nothing to return); check HasCurrent() where that can be.
     static World& Current();
+    /// True while a world is alive.
     static bool HasCurrent() { return current_ != nullptr; }
 
     SceneManager& scenes() { return scenes_; }
@@ -65,17 +74,30 @@ public:
     void SendApplicationFocus(bool hasFocus);
     void SendApplicationPause(bool paused);
 
-    /// A per-world service of type T (physics, timers, tweens, ...), created on first use and
-    /// destroyed with the world, after its scenes.
+    /// The service of type T, created (default-constructed) on first use; destroyed with the
+    /// world, after its scenes, newest first.
     template <typename T>
-    T& GetService() {
-        static const char key = 0;
-        for (auto& s : services_) {
-            if (s.key == &key) return *static_cast<T*>(s.ptr.get());
+    T& Service() {
+        if (T* found = FindService<T>()) return *found;
+        return AddService<T>();
+    }
+    /// The service of type T if it was created, else null.
+    template <typename T>
+    T* FindService() const {
+        for (const ServiceSlot& s : services_) {
+            if (s.key == ServiceKey<T>()) return static_cast<T*>(s.ptr.get());
         }
-        auto owned = std::shared_ptr<void>(new T(), [](void* p) { delete static_cast<T*>(p); });
+        return nullptr;
+    }
+    /// Creates the service of type T from `args` (a second one of a type is refused: the first
+    /// is returned).
+    template <typename T, typename... Args>
+    T& AddService(Args&&... args) {
+        if (T* found = FindService<T>(); !QX_ASSERT(found == nullptr, "this world has that service already"))
+            return *found;
+        auto owned = std::shared_ptr<void>(new T(std::forward<Args>(args)...), [](void* p) { delete static_cast<T*>(p); });
         T* raw = static_cast<T*>(owned.get());
-        services_.push_back(Service{&key, std::move(owned)});
+        services_.push_back(ServiceSlot{ServiceKey<T>(), std::move(owned)});
         return *raw;
     }
     /// Serial number of this world: each new world gets a larger one. Lets process-wide state
@@ -115,10 +137,15 @@ private:
         double at;
     };
 
-    struct Service {
+    struct ServiceSlot {
         const void* key;
         std::shared_ptr<void> ptr;
     };
+    template <typename T>
+    static const void* ServiceKey() {
+        static const char key = 0;
+        return &key;
+    }
 
     WorldOptions options_;
     uint64_t serial_ = 0;
@@ -142,9 +169,20 @@ private:
     std::deque<Hook> hooks_[static_cast<int>(FramePhase::Count)];
     uint64_t nextHookId_ = 0;
     bool insideFrame_ = false;
-    std::vector<Service> services_;
+    std::vector<ServiceSlot> services_;
 
     static inline World* current_ = nullptr;
+};
+
+/// Base of a per-world subsystem: T::Get() is the current world's (created on first use),
+/// T::Find() the current world's if it was created (null with no world or none made yet).
+template <typename T>
+class WorldService {
+public:
+    /// The current world's T, created on first use. A world must be alive.
+    static T& Get() { return World::Current().Service<T>(); }
+    /// The current world's T, or null.
+    static T* Find() { return World::HasCurrent() ? World::Current().FindService<T>() : nullptr; }
 };
 
 }  // namespace engine

@@ -13,7 +13,7 @@
 
 namespace engine {
 
-ORLO_REGISTER_COMPONENT(NavMeshAgent)
+ORLO_DEFINE_COMPONENT(NavMeshAgent)
 
 namespace {
 
@@ -82,7 +82,7 @@ void NavMeshAgent::OnEnable() {
     hasDestination_ = false;
     arrived_ = false;
     warnedOffMesh_ = false;
-    Navigation::Instance().Register(*this);
+    Navigation::Get().Register(*this);
 }
 
 void NavMeshAgent::OnDisable() {

@@ -39,18 +39,11 @@ NavigationOptions Checked(NavigationOptions o) {
 
 }  // namespace
 
-Navigation& Navigation::Instance() { return World::Current().GetService<Navigation>(); }
-
 void Navigation::SetQueryObserver(NavigationQueryObserver* observer) { queryObservation_.Set(observer); }
 
 Navigation::Navigation() : world_(World::Current()), cache_({}), impl_(std::make_unique<Impl>()) {
-    QX_ASSERT(current_ == nullptr, "a navigation system already exists; use Navigation::Instance()");
-    current_ = this;
     agents_.reserve(static_cast<size_t>(options_.maxAgents));
-    // Hooks of a phase run in the order they were added: make sure physics is in first, so
-    // the crowd steps after the physics step.
-    PhysicsWorld::Instance();
-    hookId_ = world_.AddHook(FramePhase::Physics, [this] { Tick(Time::deltaTime()); });
+    hookId_ = world_.AddHook(FramePhase::Navigation, [this] { Tick(Time::deltaTime()); });
     Subscribe();
 }
 
@@ -62,7 +55,6 @@ Navigation::~Navigation() {
     agents_.clear();
     world_.scenes().sceneLoaded.Unsubscribe(sceneLoaded_);
     world_.RemoveHook(hookId_);
-    if (current_ == this) current_ = nullptr;
 }
 
 void Navigation::Subscribe() {

@@ -1,17 +1,16 @@
 #pragma once
 // The navigation system of the running engine::World: the baked mesh, the queries on it and
-// the crowd that moves every NavMeshAgent. One per world, created on first use (an agent being
-// enabled, or Instance()) and destroyed with the world after its scenes.
+// the crowd that moves every NavMeshAgent. One per world, one of its services: created on first
+// use (an agent being enabled, or Get()) and destroyed with the world after its scenes.
 //
-// The crowd moves once per frame in FramePhase::Physics. The system makes sure the physics
-// world exists before it adds its own hook (hooks of a phase run in the order they were
-// added), so the crowd steps right after the physics step. Destinations set during Update are
-// planned at the next frame's step; agents read pathPending until then.
+// The crowd moves once per frame in FramePhase::Navigation, right after the physics step.
+// Destinations set during Update are planned at the next frame's step; agents read
+// pathPending until then.
 //
 // With bakeOnSceneLoad, each scene load gathers the static colliders of the bake layer, loads
 // the matching mesh from the cache folder or bakes it (and stores it), and places the agents on
 // it; a system created after its scene loaded builds at its first step instead. The app calls
-// Instance().Configure(...) at start-up to set the cache folder.
+// Get().Configure(...) at start-up to set the cache folder.
 //
 // A query observer (SetQueryObserver) hears of every Detour query run for the frame: the
 // queries below and the agents' lookups of the mesh, with what it takes to run the same query
@@ -21,6 +20,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/QueryObservation.h"
+#include "engine/core/World.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshCache.h"
 
@@ -78,14 +78,9 @@ struct NavigationOptions {
     Vec3 searchExtents{2.0f, 4.0f, 2.0f};
 };
 
-class Navigation {
+class Navigation : public WorldService<Navigation> {
 public:
-    /// The navigation system of the current world, created (and hooked into its frame) on first use.
-    static Navigation& Instance();
-    /// The navigation system of the current world if it was created, else null.
-    static Navigation* Existing() { return current_; }
-
-    /// Created through Instance() (the world's service list); the current world must exist.
+    /// Created through Get() (the world's service list); the current world must exist.
     Navigation();
     ~Navigation();
     Navigation(const Navigation&) = delete;
@@ -177,7 +172,6 @@ private:
     bool buildPending_ = true;  // no build for the loaded scenes yet (bakeOnSceneLoad)
     double lastCrowdSeconds_ = 0.0;  // s inside dtCrowd::update in the last Tick
 
-    static inline Navigation* current_ = nullptr;
     static inline QueryObservation<NavigationQueryObserver, NavigationQuery> queryObservation_;
 };
 

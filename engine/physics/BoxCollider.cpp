@@ -10,7 +10,7 @@
 
 namespace engine {
 
-ORLO_REGISTER_COMPONENT(BoxCollider)
+ORLO_DEFINE_COMPONENT(BoxCollider)
 
 namespace {
 // Bullet keeps a collision margin inside a box; thin boxes get a thinner one.

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-ORLO_REGISTER_COMPONENT(CapsuleCollider)
+ORLO_DEFINE_COMPONENT(CapsuleCollider)
 
 namespace {
 constexpr float kMinRadius = 0.0005f;

@@ -15,7 +15,7 @@
 
 namespace engine {
 
-ORLO_REGISTER_COMPONENT(CharacterController)
+ORLO_DEFINE_COMPONENT(CharacterController)
 
 using physics::ObjectKind;
 using physics::ToBt;
@@ -164,7 +164,7 @@ void CharacterController::AppendWorldTriangles(std::vector<Vec3>&, std::vector<i
 }
 
 int CharacterController::Move(const Vec3& motion) {
-    PhysicsWorld* world = PhysicsWorld::Existing();
+    PhysicsWorld* world = PhysicsWorld::Find();
     if (!world || !object_ || !shape_ || !isInPhysicsWorld()) return CollisionNone;
     if (glm::length(motion) < minMoveDistance_) return flags_;
 
@@ -324,7 +324,7 @@ int CharacterController::Move(const Vec3& motion) {
 
 bool CharacterController::SimpleMove(const Vec3& speed) {
     const float dt = Time::deltaTime();
-    const PhysicsWorld* world = PhysicsWorld::Existing();
+    const PhysicsWorld* world = PhysicsWorld::Find();
     const float g = world ? -world->gravity().y : 9.81f;
     simpleFallSpeed_ = isGrounded() ? 0.0f : simpleFallSpeed_ + g * dt;
     Move(Vec3(speed.x * dt, -(simpleFallSpeed_ * dt) - 0.001f, speed.z * dt));

@@ -13,7 +13,7 @@
 
 namespace engine {
 
-ORLO_REGISTER_COMPONENT(CharacterJoint)
+ORLO_DEFINE_COMPONENT(CharacterJoint)
 
 using physics::ToBt;
 
@@ -21,19 +21,19 @@ CharacterJoint::CharacterJoint() = default;
 
 CharacterJoint::~CharacterJoint() {
     if (registered_) {
-        if (PhysicsWorld* world = PhysicsWorld::Existing()) world->RemoveJoint(*this);
+        if (PhysicsWorld* world = PhysicsWorld::Find()) world->RemoveJoint(*this);
     }
 }
 
 void CharacterJoint::OnEnable() {
     registered_ = true;
-    PhysicsWorld::Instance().AddJoint(*this);
+    PhysicsWorld::Get().AddJoint(*this);
 }
 
 void CharacterJoint::OnDisable() {
     if (!registered_) return;
     registered_ = false;
-    if (PhysicsWorld* world = PhysicsWorld::Existing()) world->RemoveJoint(*this);
+    if (PhysicsWorld* world = PhysicsWorld::Find()) world->RemoveJoint(*this);
 }
 
 void CharacterJoint::OnFieldsLoaded() {
@@ -55,7 +55,7 @@ void CharacterJoint::TryAttach() {
     Rigidbody* a = GetComponent<Rigidbody>();
     Rigidbody* b = connectedBody.Get();
     if (!a || !b || a == b || !a->isInPhysicsWorld() || !b->isInPhysicsWorld()) return;
-    PhysicsWorld* world = PhysicsWorld::Existing();
+    PhysicsWorld* world = PhysicsWorld::Find();
     if (!world) return;
 
     // The joint frame in world space: x along the twist axis, y along the swing axis.
@@ -98,7 +98,7 @@ void CharacterJoint::TryAttach() {
 
 void CharacterJoint::Detach() {
     if (!constraint_) return;
-    if (PhysicsWorld* world = PhysicsWorld::Existing()) world->bullet().removeConstraint(constraint_.get());
+    if (PhysicsWorld* world = PhysicsWorld::Find()) world->bullet().removeConstraint(constraint_.get());
     constraint_.reset();
     attachedA_ = nullptr;
     attachedB_ = nullptr;

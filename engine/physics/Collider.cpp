@@ -14,7 +14,7 @@ Collider::Collider() = default;
 Collider::~Collider() {
     // OnDisable has taken the collider out already; this covers a world torn down mid-frame.
     if (attach_ != Attach::None) {
-        if (PhysicsWorld* world = PhysicsWorld::Existing()) world->RemoveCollider(*this);
+        if (PhysicsWorld* world = PhysicsWorld::Find()) world->RemoveCollider(*this);
     }
 }
 
@@ -23,7 +23,7 @@ void Collider::SetIsTrigger(bool trigger) {
     isTrigger_ = trigger;
     // A trigger is never part of a body's shape, so the collider moves between the two.
     if (isActiveAndEnabled()) {
-        if (PhysicsWorld* world = PhysicsWorld::Existing()) {
+        if (PhysicsWorld* world = PhysicsWorld::Find()) {
             world->RemoveCollider(*this);
             world->AddCollider(*this);
         }
@@ -38,7 +38,7 @@ void Collider::SetCenter(const Vec3& center) {
 
 void Collider::ShapeChanged() {
     if (!isActiveAndEnabled()) return;
-    if (PhysicsWorld* world = PhysicsWorld::Existing()) world->RebuildCollider(*this);
+    if (PhysicsWorld* world = PhysicsWorld::Find()) world->RebuildCollider(*this);
 }
 
 Bounds Collider::bounds() const {
@@ -56,11 +56,11 @@ Rigidbody* Collider::attachedRigidbody() const {
     return nullptr;
 }
 
-void Collider::OnEnable() { PhysicsWorld::Instance().AddCollider(*this); }
+void Collider::OnEnable() { PhysicsWorld::Get().AddCollider(*this); }
 
 void Collider::OnDisable() {
     if (attach_ == Attach::None) return;
-    if (PhysicsWorld* world = PhysicsWorld::Existing()) world->RemoveCollider(*this);
+    if (PhysicsWorld* world = PhysicsWorld::Find()) world->RemoveCollider(*this);
 }
 
 void Collider::OnFieldsLoaded() { ShapeChanged(); }

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-ORLO_REGISTER_COMPONENT(MeshCollider)
+ORLO_DEFINE_COMPONENT(MeshCollider)
 
 MeshCollider::MeshCollider() { alwaysOwnObject_ = true; }
 

@@ -49,7 +49,7 @@ struct QueryFilter {
 };
 
 PhysicsWorld* QueryWorld() {
-    PhysicsWorld* world = PhysicsWorld::Existing();
+    PhysicsWorld* world = PhysicsWorld::Find();
     if (world && g_autoSyncTransforms) world->SyncTransforms();
     return world;
 }
@@ -459,11 +459,11 @@ bool Physics::autoSyncTransforms() { return g_autoSyncTransforms; }
 void Physics::SetAutoSyncTransforms(bool sync) { g_autoSyncTransforms = sync; }
 
 void Physics::SyncTransforms() {
-    if (PhysicsWorld* world = PhysicsWorld::Existing()) world->SyncTransforms();
+    if (PhysicsWorld* world = PhysicsWorld::Find()) world->SyncTransforms();
 }
 
-Vec3 Physics::gravity() { return PhysicsWorld::Instance().gravity(); }
-void Physics::SetGravity(const Vec3& gravity) { PhysicsWorld::Instance().SetGravity(gravity); }
+Vec3 Physics::gravity() { return PhysicsWorld::Get().gravity(); }
+void Physics::SetGravity(const Vec3& gravity) { PhysicsWorld::Get().SetGravity(gravity); }
 
 void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
     Layers::SetCollision(layerA, layerB, !ignore);

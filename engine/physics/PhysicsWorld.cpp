@@ -316,7 +316,7 @@ void PrimeWorkingLists(btDiscreteDynamicsWorld& world) {
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(Token) {
+PhysicsWorld::PhysicsWorld() : owner_(&World::Current()) {
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
     broadphase_ = std::make_unique<Broadphase>();
@@ -341,9 +341,11 @@ PhysicsWorld::PhysicsWorld(Token) {
     foundPairs_.reserve(64);
     triggerEvents_.reserve(128);
     pendingRebuilds_.reserve(16);
+    hookId_ = owner_->AddHook(FramePhase::Physics, [this] { Simulate(Time::deltaTime()); });
 }
 
 PhysicsWorld::~PhysicsWorld() {
+    owner_->RemoveHook(hookId_);
     // Components normally leave before the world goes; whatever is left is let go here.
     for (CharacterJoint* j : joints_) j->Detach();
     for (Rigidbody* b : bodies_) {
@@ -364,22 +366,7 @@ PhysicsWorld::~PhysicsWorld() {
     }
 }
 
-PhysicsWorld& PhysicsWorld::Instance() {
-    if (!instance_) {
-        World& world = World::Current();
-        instance_ = std::make_unique<PhysicsWorld>(Token{});
-        // The hook dies with the world; the token it carries then lets the physics go too.
-        std::shared_ptr<void> binding(nullptr, [](void*) { ForgetWorld(); });
-        world.AddHook(FramePhase::Physics, [binding] {
-            if (instance_) instance_->Simulate(Time::deltaTime());
-        });
-    }
-    return *instance_;
-}
 
-PhysicsWorld* PhysicsWorld::Existing() { return instance_.get(); }
-
-void PhysicsWorld::ForgetWorld() { instance_.reset(); }
 
 void PhysicsWorld::SetGravity(const Vec3& gravity) {
     gravity_ = gravity;

@@ -1,9 +1,9 @@
 #pragma once
 // The physics simulation of the running engine::World (Bullet underneath).
 //
-// There is one per world. It is created the first time something needs it (a collider or
-// rigid body being enabled, a query, or a call to Instance()), adds itself to the world's
-// Physics frame phase, and goes away with the world. Each frame it
+// There is one per world, one of the world's services. It is created the first time something
+// needs it (a collider or rigid body being enabled, a query, or a call to Get()), adds itself
+// to the world's Physics frame phase, and goes away with the world. Each frame it
 //   1. brings Bullet up to date with transforms moved by code (static and kinematic
 //      colliders follow their transform; a dynamic body whose transform was set is teleported),
 //   2. advances the simulation by the frame's game time in fixed steps (none while the time
@@ -14,6 +14,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
 
 #include <cstdint>
 #include <memory>
@@ -33,18 +34,10 @@ class CharacterJoint;
 class Collider;
 class Rigidbody;
 
-class PhysicsWorld {
-    struct Token {
-        explicit Token() = default;
-    };
-
+class PhysicsWorld : public WorldService<PhysicsWorld> {
 public:
-    /// The physics of the current engine::World, created (and hooked into its frame) on first use.
-    static PhysicsWorld& Instance();
-    /// The physics of the current world if it was created, else null.
-    static PhysicsWorld* Existing();
-
-    explicit PhysicsWorld(Token);
+    /// Made by the current world's service list (PhysicsWorld::Get()); hooks into its frame.
+    PhysicsWorld();
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
@@ -96,7 +89,6 @@ private:
         bool enter;
     };
 
-    static void ForgetWorld();
     void SendTrigger(Collider& self, Collider& other, bool enter);
 
     // Membership, called by the components.
@@ -170,8 +162,8 @@ private:
     uint64_t stepCount_ = 0;
     double lastStepSeconds_ = 0.0;  // s inside stepSimulation in the last Simulate
     bool simulating_ = false;
-
-    static inline std::unique_ptr<PhysicsWorld> instance_;
+    World* owner_ = nullptr;
+    uint64_t hookId_ = 0;
 };
 
 }  // namespace engine

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-ORLO_REGISTER_COMPONENT(Ragdoll)
+ORLO_DEFINE_COMPONENT(Ragdoll)
 
 namespace {
 uint32_t NextGroup() {

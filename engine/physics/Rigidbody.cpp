@@ -13,7 +13,7 @@
 
 namespace engine {
 
-ORLO_REGISTER_COMPONENT(Rigidbody)
+ORLO_DEFINE_COMPONENT(Rigidbody)
 
 using physics::ToBt;
 using physics::ToVec3;
@@ -32,21 +32,21 @@ Rigidbody::Rigidbody() = default;
 
 Rigidbody::~Rigidbody() {
     if (inWorld_) {
-        if (PhysicsWorld* world = PhysicsWorld::Existing()) world->RemoveBody(*this);
+        if (PhysicsWorld* world = PhysicsWorld::Find()) world->RemoveBody(*this);
     }
 }
 
-void Rigidbody::OnEnable() { PhysicsWorld::Instance().AddBody(*this); }
+void Rigidbody::OnEnable() { PhysicsWorld::Get().AddBody(*this); }
 
 void Rigidbody::OnDisable() {
     if (!inWorld_) return;
-    if (PhysicsWorld* world = PhysicsWorld::Existing()) world->RemoveBody(*this);
+    if (PhysicsWorld* world = PhysicsWorld::Find()) world->RemoveBody(*this);
 }
 
 void Rigidbody::OnFieldsLoaded() {
     mass_ = std::max(mass_, kMinMass);
     if (!inWorld_) return;
-    if (PhysicsWorld* world = PhysicsWorld::Existing()) world->SetBodyKinematic(*this);
+    if (PhysicsWorld* world = PhysicsWorld::Find()) world->SetBodyKinematic(*this);
 }
 
 void Rigidbody::SetMass(float kg) {
@@ -73,7 +73,7 @@ void Rigidbody::SetIsKinematic(bool kinematic) {
     if (kinematic == isKinematic_) return;
     isKinematic_ = kinematic;
     if (!inWorld_) return;
-    if (PhysicsWorld* world = PhysicsWorld::Existing()) world->SetBodyKinematic(*this);
+    if (PhysicsWorld* world = PhysicsWorld::Find()) world->SetBodyKinematic(*this);
 }
 
 void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {
@@ -121,7 +121,7 @@ void Rigidbody::ApplyMotionSettings() {
     body.setAngularFactor(btVector3(c & Bits(RigidbodyConstraints::FreezeRotationX) ? 0 : 1,
                                     c & Bits(RigidbodyConstraints::FreezeRotationY) ? 0 : 1,
                                     c & Bits(RigidbodyConstraints::FreezeRotationZ) ? 0 : 1));
-    PhysicsWorld* world = PhysicsWorld::Existing();
+    PhysicsWorld* world = PhysicsWorld::Find();
     if (useGravity_ && world) {
         body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
         body.setGravity(ToBt(world->gravity()));

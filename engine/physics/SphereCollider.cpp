@@ -9,7 +9,7 @@
 
 namespace engine {
 
-ORLO_REGISTER_COMPONENT(SphereCollider)
+ORLO_DEFINE_COMPONENT(SphereCollider)
 
 namespace {
 constexpr float kMinRadius = 0.0005f;

@@ -1,5 +1,6 @@
 #include "engine/platform/SaveStore.h"
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
 
@@ -56,11 +57,13 @@ std::unique_ptr<SaveStore> SaveStore::Open(const fs::path& file) {
         AtomicFile::MoveAside(file, "unreadable");
         return store;
     }
-    const json doc = json::parse(*text, nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        AtomicFile::MoveAside(file, "not a JSON object");
+    std::string why;
+    const std::optional<json> parsed = engine::json::Parse(*text, &why);
+    if (!parsed || !parsed->is_object()) {
+        AtomicFile::MoveAside(file, parsed ? "not a JSON object" : why);
         return store;
     }
+    const json& doc = *parsed;
     const auto format = doc.find("format");
     const auto version = doc.find("version");
     const auto values = doc.find("values");

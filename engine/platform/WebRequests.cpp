@@ -35,7 +35,6 @@ WebRequests::~WebRequests() {
     if (state_->multi != nullptr) curl_multi_cleanup(state_->multi);
 }
 
-WebRequests& WebRequests::Get() { return World::Current().GetService<WebRequests>(); }
 
 bool WebRequests::Add(WebRequest& request) {
     if (state_->multi == nullptr || !request.transfer_ || !request.transfer_->easy) return false;

@@ -4,6 +4,8 @@
 // on the first request and gone with the world; WebRequest::Send() finds it by itself.
 // Requests still running when it goes end as Cancelled.
 
+#include "engine/core/World.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -11,10 +13,9 @@
 
 namespace engine {
 
-class World;
 class WebRequest;
 
-class WebRequests {
+class WebRequests : public WorldService<WebRequests> {
 public:
     /// Joins the current world's frame loop. Created through Get(), not directly.
     WebRequests();
@@ -23,8 +24,6 @@ public:
     WebRequests(const WebRequests&) = delete;
     WebRequests& operator=(const WebRequests&) = delete;
 
-    /// The current world's manager (created on first use). Asserts when there is no world.
-    static WebRequests& Get();
 
     /// Moves every running transfer on as far as it can go without waiting, and marks the
     /// finished requests done. The frame loop calls it once per frame.

@@ -9,11 +9,11 @@
 
 namespace engine {
 
-ORLO_REGISTER_COMPONENT(Camera)
+ORLO_DEFINE_COMPONENT(Camera)
 
 Camera* Camera::main() {
     Camera* best = nullptr;
-    for (Camera* c : render::RenderRegistry::Get().cameras.items()) {
+    for (Camera* c : render::RenderRegistry::Main().cameras.items()) {
         if (!c->gameObject().CompareTag("MainCamera")) continue;
         // The lowest depth wins, as the one drawn first is the one the world is seen through.
         if (!best || c->depth < best->depth) best = c;
@@ -90,8 +90,8 @@ void Camera::ScreenPointToRay(Vec2 screen, Vec3& origin, Vec3& direction) const 
     direction = SafeNormalize(Vec3(b) - Vec3(a));
 }
 
-void Camera::OnEnable() { render::RenderRegistry::Get().cameras.Add(this, renderSlot_); }
-void Camera::OnDisable() { render::RenderRegistry::Get().cameras.Remove(renderSlot_); }
-void Camera::OnDestroy() { render::RenderRegistry::Get().cameras.Remove(renderSlot_); }
+void Camera::OnEnable() { render::RenderRegistry::Main().cameras.Add(this, renderSlot_); }
+void Camera::OnDisable() { render::RenderRegistry::Main().cameras.Remove(renderSlot_); }
+void Camera::OnDestroy() { render::RenderRegistry::Main().cameras.Remove(renderSlot_); }
 
 }  // namespace engine

@@ -5,10 +5,10 @@
 
 namespace engine {
 
-ORLO_REGISTER_COMPONENT(Decal)
+ORLO_DEFINE_COMPONENT(Decal)
 
-void Decal::OnEnable() { render::RenderRegistry::Get().decals.Add(this, renderSlot_); }
-void Decal::OnDisable() { render::RenderRegistry::Get().decals.Remove(renderSlot_); }
-void Decal::OnDestroy() { render::RenderRegistry::Get().decals.Remove(renderSlot_); }
+void Decal::OnEnable() { render::RenderRegistry::Main().decals.Add(this, renderSlot_); }
+void Decal::OnDisable() { render::RenderRegistry::Main().decals.Remove(renderSlot_); }
+void Decal::OnDestroy() { render::RenderRegistry::Main().decals.Remove(renderSlot_); }
 
 }  // namespace engine

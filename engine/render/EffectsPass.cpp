@@ -54,7 +54,7 @@ void EffectsPass::AddQuad(std::vector<EffectVertex>& out, const Vec3 c[4], const
 }
 
 void EffectsPass::BuildDecals(const RenderView& view) {
-    for (const Decal* d : RenderRegistry::Get().decals.items()) {
+    for (const Decal* d : RenderRegistry::Main().decals.items()) {
         if (!view.mask.Contains(d->gameObject().layer()) || d->color.a <= 0.0f) continue;
         const Transform& t = d->transform();
         const Vec3 scale = t.lossyScale();
@@ -70,7 +70,7 @@ void EffectsPass::BuildDecals(const RenderView& view) {
 void EffectsPass::BuildParticles(const RenderView& view, FrameStats& stats) {
     const Vec3 camRight(view.view[0][0], view.view[1][0], view.view[2][0]);
     const Vec3 camUp(view.view[0][1], view.view[1][1], view.view[2][1]);
-    for (const ParticleSystem* ps : RenderRegistry::Get().particleSystems.items()) {
+    for (const ParticleSystem* ps : RenderRegistry::Main().particleSystems.items()) {
         if (ps->particleCount() == 0 || !view.mask.Contains(ps->gameObject().layer())) continue;
         std::vector<EffectVertex>& out = ps->additive ? additive_ : blended_;
         const Vec4 uv = SpriteUv(ps->sprite);
@@ -92,7 +92,7 @@ void EffectsPass::BuildParticles(const RenderView& view, FrameStats& stats) {
 void EffectsPass::BuildTrails(const RenderView& view) {
     const Vec4 uv = SpriteUv("trail");
     const float vMid = (uv.y + uv.w) * 0.5f;
-    for (const TrailRenderer* t : RenderRegistry::Get().trails.items()) {
+    for (const TrailRenderer* t : RenderRegistry::Main().trails.items()) {
         if (t->pointCount() == 0 || !view.mask.Contains(t->gameObject().layer())) continue;
         std::vector<EffectVertex>& out = t->additive ? additive_ : blended_;
         // The live position leads the recorded points.

@@ -5,10 +5,10 @@
 
 namespace engine {
 
-ORLO_REGISTER_COMPONENT(Light)
+ORLO_DEFINE_COMPONENT(Light)
 
-void Light::OnEnable() { render::RenderRegistry::Get().lights.Add(this, renderSlot_); }
-void Light::OnDisable() { render::RenderRegistry::Get().lights.Remove(renderSlot_); }
-void Light::OnDestroy() { render::RenderRegistry::Get().lights.Remove(renderSlot_); }
+void Light::OnEnable() { render::RenderRegistry::Main().lights.Add(this, renderSlot_); }
+void Light::OnDisable() { render::RenderRegistry::Main().lights.Remove(renderSlot_); }
+void Light::OnDestroy() { render::RenderRegistry::Main().lights.Remove(renderSlot_); }
 
 }  // namespace engine

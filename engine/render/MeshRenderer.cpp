@@ -6,7 +6,7 @@
 
 namespace engine {
 
-ORLO_REGISTER_COMPONENT(MeshRenderer)
+ORLO_DEFINE_COMPONENT(MeshRenderer)
 
 Mat4 MeshRenderer::ShapeMatrix() const {
     Mat4 m = transform().localToWorldMatrix();
@@ -23,8 +23,8 @@ Bounds MeshRenderer::worldBounds() const {
     return Bounds{c, extents};
 }
 
-void MeshRenderer::OnEnable() { render::RenderRegistry::Get().meshRenderers.Add(this, renderSlot_); }
-void MeshRenderer::OnDisable() { render::RenderRegistry::Get().meshRenderers.Remove(renderSlot_); }
-void MeshRenderer::OnDestroy() { render::RenderRegistry::Get().meshRenderers.Remove(renderSlot_); }
+void MeshRenderer::OnEnable() { render::RenderRegistry::Main().meshRenderers.Add(this, renderSlot_); }
+void MeshRenderer::OnDisable() { render::RenderRegistry::Main().meshRenderers.Remove(renderSlot_); }
+void MeshRenderer::OnDestroy() { render::RenderRegistry::Main().meshRenderers.Remove(renderSlot_); }
 
 }  // namespace engine

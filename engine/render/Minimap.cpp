@@ -7,7 +7,7 @@
 
 namespace engine {
 
-ORLO_REGISTER_COMPONENT(Minimap)
+ORLO_DEFINE_COMPONENT(Minimap)
 
 LayerMask Minimap::DefaultMask() {
     // Enemy, Ragdoll, Projectile, WeaponModel, Decal, LocalPlayer and the map-icon layer.
@@ -23,8 +23,8 @@ GameObject* Minimap::ResolvedTarget() const {
     return nullptr;
 }
 
-void Minimap::OnEnable() { render::RenderRegistry::Get().minimaps.Add(this, renderSlot_); }
-void Minimap::OnDisable() { render::RenderRegistry::Get().minimaps.Remove(renderSlot_); }
-void Minimap::OnDestroy() { render::RenderRegistry::Get().minimaps.Remove(renderSlot_); }
+void Minimap::OnEnable() { render::RenderRegistry::Main().minimaps.Add(this, renderSlot_); }
+void Minimap::OnDisable() { render::RenderRegistry::Main().minimaps.Remove(renderSlot_); }
+void Minimap::OnDestroy() { render::RenderRegistry::Main().minimaps.Remove(renderSlot_); }
 
 }  // namespace engine

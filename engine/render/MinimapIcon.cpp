@@ -5,7 +5,7 @@
 
 namespace engine {
 
-ORLO_REGISTER_COMPONENT(MinimapIcon)
+ORLO_DEFINE_COMPONENT(MinimapIcon)
 
 void MinimapIcon::Show() {
     visible_ = true;
@@ -23,8 +23,8 @@ bool MinimapIcon::isShown() const { return visible_ && !removed_ && isActiveAndE
 
 void MinimapIcon::Awake() { visible_ = visibleOnStart; }
 
-void MinimapIcon::OnEnable() { render::RenderRegistry::Get().minimapIcons.Add(this, renderSlot_); }
-void MinimapIcon::OnDisable() { render::RenderRegistry::Get().minimapIcons.Remove(renderSlot_); }
-void MinimapIcon::OnDestroy() { render::RenderRegistry::Get().minimapIcons.Remove(renderSlot_); }
+void MinimapIcon::OnEnable() { render::RenderRegistry::Main().minimapIcons.Add(this, renderSlot_); }
+void MinimapIcon::OnDisable() { render::RenderRegistry::Main().minimapIcons.Remove(renderSlot_); }
+void MinimapIcon::OnDestroy() { render::RenderRegistry::Main().minimapIcons.Remove(renderSlot_); }
 
 }  // namespace engine

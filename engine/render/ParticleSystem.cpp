@@ -10,7 +10,7 @@
 
 namespace engine {
 
-ORLO_REGISTER_COMPONENT(ParticleSystem)
+ORLO_DEFINE_COMPONENT(ParticleSystem)
 
 namespace {
 // Every effect gets its own stream; the order of creation fixes it, so a run repeats.
@@ -67,18 +67,18 @@ void ParticleSystem::Awake() {
 }
 
 void ParticleSystem::OnEnable() {
-    render::RenderRegistry::Get().particleSystems.Add(this, renderSlot_);
+    render::RenderRegistry::Main().particleSystems.Add(this, renderSlot_);
     if (playOnAwake) Play();
 }
 
 void ParticleSystem::OnDisable() {
-    render::RenderRegistry::Get().particleSystems.Remove(renderSlot_);
+    render::RenderRegistry::Main().particleSystems.Remove(renderSlot_);
     // A pooled effect comes back clean.
     emitting_ = false;
     alive_ = 0;
 }
 
-void ParticleSystem::OnDestroy() { render::RenderRegistry::Get().particleSystems.Remove(renderSlot_); }
+void ParticleSystem::OnDestroy() { render::RenderRegistry::Main().particleSystems.Remove(renderSlot_); }
 
 void ParticleSystem::Play() {
     EnsurePool();

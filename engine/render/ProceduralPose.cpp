@@ -9,7 +9,7 @@
 
 namespace engine {
 
-ORLO_REGISTER_COMPONENT(ProceduralPose)
+ORLO_DEFINE_COMPONENT(ProceduralPose)
 
 namespace {
 

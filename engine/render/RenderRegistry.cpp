@@ -2,7 +2,7 @@
 
 namespace engine::render {
 
-RenderRegistry& RenderRegistry::Get() {
+RenderRegistry& RenderRegistry::Main() {
     static RenderRegistry registry;
     return registry;
 }

@@ -72,7 +72,7 @@ struct RenderRegistry {
     ComponentList<MinimapIcon> minimapIcons;
 
     /// The process-wide registry.
-    static RenderRegistry& Get();
+    static RenderRegistry& Main();
 };
 
 }  // namespace engine::render

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-ORLO_REGISTER_COMPONENT(RenderSettings)
+ORLO_DEFINE_COMPONENT(RenderSettings)
 
 namespace {
 uint64_t g_enableCounter = 0;
@@ -15,7 +15,7 @@ uint64_t g_enableCounter = 0;
 
 RenderEnvironment RenderSettings::Current() {
     const RenderSettings* latest = nullptr;
-    for (const RenderSettings* s : render::RenderRegistry::Get().renderSettings.items()) {
+    for (const RenderSettings* s : render::RenderRegistry::Main().renderSettings.items()) {
         if (!latest || s->enableSerial_ > latest->enableSerial_) latest = s;
     }
     RenderEnvironment env;
@@ -36,9 +36,9 @@ RenderEnvironment RenderSettings::Current() {
 
 void RenderSettings::OnEnable() {
     enableSerial_ = ++g_enableCounter;
-    render::RenderRegistry::Get().renderSettings.Add(this, renderSlot_);
+    render::RenderRegistry::Main().renderSettings.Add(this, renderSlot_);
 }
-void RenderSettings::OnDisable() { render::RenderRegistry::Get().renderSettings.Remove(renderSlot_); }
-void RenderSettings::OnDestroy() { render::RenderRegistry::Get().renderSettings.Remove(renderSlot_); }
+void RenderSettings::OnDisable() { render::RenderRegistry::Main().renderSettings.Remove(renderSlot_); }
+void RenderSettings::OnDestroy() { render::RenderRegistry::Main().renderSettings.Remove(renderSlot_); }
 
 }  // namespace engine

@@ -29,7 +29,7 @@ bool RenderView::SphereVisible(const Vec3& c, float r) const {
 }
 
 void RenderView::SelectLights() {
-    const auto& lights = RenderRegistry::Get().lights.items();
+    const auto& lights = RenderRegistry::Main().lights.items();
     const Light* sun = nullptr;
     struct Candidate {
         const Light* light;

@@ -78,7 +78,7 @@ void Renderer::Detach(World& world) {
 
 void Renderer::DrawCameras(Vec2 size) {
     auto& g = gl();
-    cameras_ = RenderRegistry::Get().cameras.items();
+    cameras_ = RenderRegistry::Main().cameras.items();
     // Few cameras: an insertion sort keeps equal depths in order and needs no buffer.
     for (size_t i = 1; i < cameras_.size(); ++i) {
         for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j) std::swap(cameras_[j], cameras_[j - 1]);
@@ -173,7 +173,7 @@ void Renderer::DrawMinimap(Minimap& map, const ui::Rect& screenRect) {
         // Icons, in screen pixels over the map.
         g.Viewport(0, 0, GLsizei(size.x), GLsizei(size.y));
         const float pixelsPerMetre = half.y / r;
-        for (const MinimapIcon* icon : RenderRegistry::Get().minimapIcons.items()) {
+        for (const MinimapIcon* icon : RenderRegistry::Main().minimapIcons.items()) {
             if (!icon->isShown()) continue;
             const Vec3 d = icon->transform().position() - at;
             Vec2 p(glm::dot(d, right) * pixelsPerMetre, glm::dot(d, heading) * pixelsPerMetre);

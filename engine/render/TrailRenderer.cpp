@@ -7,7 +7,7 @@
 
 namespace engine {
 
-ORLO_REGISTER_COMPONENT(TrailRenderer)
+ORLO_DEFINE_COMPONENT(TrailRenderer)
 
 void TrailRenderer::Clear() { count_ = 0; }
 
@@ -23,12 +23,12 @@ float TrailRenderer::PointAge(int i) const { return float(Time::time() - At(i).b
 
 void TrailRenderer::OnEnable() {
     Clear();
-    render::RenderRegistry::Get().trails.Add(this, renderSlot_);
+    render::RenderRegistry::Main().trails.Add(this, renderSlot_);
     if (emitting) AddPosition(transform().position());
 }
 
-void TrailRenderer::OnDisable() { render::RenderRegistry::Get().trails.Remove(renderSlot_); }
-void TrailRenderer::OnDestroy() { render::RenderRegistry::Get().trails.Remove(renderSlot_); }
+void TrailRenderer::OnDisable() { render::RenderRegistry::Main().trails.Remove(renderSlot_); }
+void TrailRenderer::OnDestroy() { render::RenderRegistry::Main().trails.Remove(renderSlot_); }
 
 void TrailRenderer::LateUpdate() {
     while (count_ > 0 && PointAge(count_ - 1) > time) --count_;

@@ -337,7 +337,7 @@ void UiPass::DrawOverlay(Vec2 screen, FrameStats& stats, const MinimapHook& mini
     }
     SyncGlyphs();
 
-    auto& minimaps = RenderRegistry::Get().minimaps.items();
+    auto& minimaps = RenderRegistry::Main().minimaps.items();
     for (Minimap* map : minimaps) map->drawnThisFrame_ = false;
     for (const ui::DrawItem& item : list) {
         if (!item.graphic) continue;

@@ -141,7 +141,7 @@ void WorldPass::Collect(const RenderView& view, FrameStats& stats) {
     for (auto& list : opaque_) list.clear();
     for (auto& list : mirrored_) list.clear();
     transparent_.clear();
-    for (const MeshRenderer* r : RenderRegistry::Get().meshRenderers.items()) {
+    for (const MeshRenderer* r : RenderRegistry::Main().meshRenderers.items()) {
         if (!view.mask.Contains(r->gameObject().layer())) continue;
         const Mat4 m = r->ShapeMatrix();
         const Vec3 center(m[3]);

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-ORLO_REGISTER_COMPONENT(TweenAnimation)
+ORLO_DEFINE_COMPONENT(TweenAnimation)
 
 namespace {
 TweenProperty PropertyOf(TweenKind kind) {
@@ -27,7 +27,7 @@ TweenProperty PropertyOf(TweenKind kind) {
 
 bool TweenAnimation::Make() {
     if (tween_.IsActive()) return true;
-    TweenManager* manager = TweenManager::Current();
+    TweenManager* manager = TweenManager::Find();
     if (!manager) {
         log::Warn("tween animation on '{}': no tween manager in this world; it does not play", gameObject().name());
         return false;

@@ -38,19 +38,15 @@ float SafeDuration(float duration) {
 }  // namespace
 
 TweenManager::TweenManager(World& world, size_t capacity) : world_(&world), serial_(++nextSerial_) {
-    QX_ASSERT(current_ == nullptr, "only one TweenManager can live at a time (one per world)");
-    current_ = this;
     active_.reserve(capacity);
     free_.reserve(capacity);
-    hook_ = world.AddHook(FramePhase::LateUpdate, [this] { Update(); });
+    hook_ = world.AddHook(FramePhase::Tweens, [this] { Update(); });
 }
 
 TweenManager::TweenManager() : TweenManager(World::Current()) {}
 
 TweenManager::~TweenManager() {
-    // The world may already be gone (and its hooks with it).
-    if (World::HasCurrent() && &World::Current() == world_) world_->RemoveHook(hook_);
-    if (current_ == this) current_ = nullptr;
+    world_->RemoveHook(hook_);
 }
 
 TweenManager::Record* TweenManager::Resolve(const Tween& h) {

@@ -1,9 +1,9 @@
 #pragma once
-// Runs the tweens of one world. The app (or a test fixture) makes one after its World and
-// keeps it as long as the world:
+// Runs the tweens of one world, one of its services. The app (or a test fixture) adds it to its
+// world; tweens asked for in a world without one do nothing:
 //
 //     engine::World world;
-//     engine::TweenManager tweens;   // hooks itself into the world's LateUpdate phase
+//     world.AddService<engine::TweenManager>();   // hooks itself into the world's Tweens phase
 //
 // Every frame, after the components' LateUpdate, each playing tween moves by the frame's
 // game time (or real time for SetUpdate(true)). A tween made during a frame starts moving in
@@ -15,6 +15,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
 #include "engine/tween/Tween.h"
 
 #include <cstddef>
@@ -26,7 +27,6 @@
 namespace engine {
 
 class Transform;
-class World;
 
 /// What a tween moves.
 enum class TweenProperty : uint8_t {
@@ -42,7 +42,7 @@ enum class TweenProperty : uint8_t {
     Vector,
 };
 
-class TweenManager {
+class TweenManager : public WorldService<TweenManager> {
 public:
     /// Hooks into `world`; room for `capacity` tweens before the pool grows.
     explicit TweenManager(World& world, size_t capacity = 256);
@@ -51,9 +51,6 @@ public:
     ~TweenManager();
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
-
-    /// The manager of the running world, or null when none was made.
-    static TweenManager* Current() { return current_; }
 
     /// A tween of one of a transform's properties towards `end` (Euler degrees for rotations;
     /// only the matching component for the one-axis moves).
@@ -139,7 +136,6 @@ private:
     std::vector<uint32_t> free_;
     bool updating_ = false;
 
-    static inline TweenManager* current_ = nullptr;
     static inline uint32_t nextSerial_ = 0;
 };
 

@@ -8,7 +8,7 @@ namespace engine {
 namespace {
 
 TweenManager* Manager() {
-    TweenManager* m = TweenManager::Current();
+    TweenManager* m = TweenManager::Find();
     QX_ASSERT(m != nullptr, "no TweenManager: make one after the World (the app does at start-up)");
     return m;
 }
@@ -62,7 +62,7 @@ Tween TweenVector(const Object* target, std::function<Vec3()> getter, std::funct
 }
 
 int KillTweens(const Object& target, bool complete) {
-    TweenManager* m = TweenManager::Current();
+    TweenManager* m = TweenManager::Find();
     return m ? m->KillTweensOf(target, complete) : 0;
 }
 

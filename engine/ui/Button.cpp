@@ -4,7 +4,7 @@
 
 namespace engine::ui {
 
-ORLO_REGISTER_COMPONENT(Button)
+ORLO_DEFINE_COMPONENT(Button)
 
 namespace {
 std::function<void(std::string_view)>& ClickSoundPlayer() {

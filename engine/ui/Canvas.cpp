@@ -11,7 +11,7 @@
 
 namespace engine::ui {
 
-ORLO_REGISTER_COMPONENT(Canvas)
+ORLO_DEFINE_COMPONENT(Canvas)
 
 float Canvas::ScaleFor(Vec2 screen, Vec2 reference, float match) {
     if (screen.x <= 0.0f || screen.y <= 0.0f || reference.x <= 0.0f || reference.y <= 0.0f) return 1.0f;

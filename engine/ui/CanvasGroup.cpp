@@ -4,6 +4,6 @@
 
 namespace engine::ui {
 
-ORLO_REGISTER_COMPONENT(CanvasGroup)
+ORLO_DEFINE_COMPONENT(CanvasGroup)
 
 }  // namespace engine::ui

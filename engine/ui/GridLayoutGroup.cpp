@@ -11,7 +11,7 @@
 
 namespace engine::ui {
 
-ORLO_REGISTER_COMPONENT(GridLayoutGroup)
+ORLO_DEFINE_COMPONENT(GridLayoutGroup)
 
 namespace {
 RectTransform* LaidOutChild(const Transform& child) {

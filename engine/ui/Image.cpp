@@ -8,7 +8,7 @@
 
 namespace engine::ui {
 
-ORLO_REGISTER_COMPONENT(Image)
+ORLO_DEFINE_COMPONENT(Image)
 
 void Image::SetFillAmount(float amount) { fillAmount_ = glm::clamp(amount, 0.0f, 1.0f); }
 

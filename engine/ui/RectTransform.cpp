@@ -9,7 +9,7 @@
 
 namespace engine::ui {
 
-ORLO_REGISTER_COMPONENT(RectTransform)
+ORLO_DEFINE_COMPONENT(RectTransform)
 
 RectTransform& RectTransform::CreateObject(std::string_view name, Transform* parent) {
     GameObject& go = GameObject::Create(name, parent ? parent->gameObject().scene() : nullptr);

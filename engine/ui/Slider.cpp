@@ -9,7 +9,7 @@
 
 namespace engine::ui {
 
-ORLO_REGISTER_COMPONENT(Slider)
+ORLO_DEFINE_COMPONENT(Slider)
 
 void Slider::SetDirection(SliderDirection d) {
     direction_ = d;

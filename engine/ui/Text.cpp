@@ -5,7 +5,7 @@
 
 namespace engine::ui {
 
-ORLO_REGISTER_COMPONENT(Text)
+ORLO_DEFINE_COMPONENT(Text)
 
 float AnchorX(TextAnchor a) { return static_cast<float>(static_cast<int>(a) % 3) * 0.5f; }
 

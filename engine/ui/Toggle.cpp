@@ -6,7 +6,7 @@
 
 namespace engine::ui {
 
-ORLO_REGISTER_COMPONENT(Toggle)
+ORLO_DEFINE_COMPONENT(Toggle)
 
 void Toggle::SetIsOn(bool on) { Set(on, true); }
 

@@ -7,7 +7,7 @@
 
 namespace engine::ui {
 
-ORLO_REGISTER_COMPONENT(ToggleGroup)
+ORLO_DEFINE_COMPONENT(ToggleGroup)
 
 bool ToggleGroup::AnyTogglesOn() const { return ActiveToggle() != nullptr; }
 

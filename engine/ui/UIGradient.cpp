@@ -8,7 +8,7 @@
 
 namespace engine::ui {
 
-ORLO_REGISTER_COMPONENT(UIGradient)
+ORLO_DEFINE_COMPONENT(UIGradient)
 
 Color UIGradient::ColorAt(const Rect& rect, Vec2 point) const {
     const float a = rotation * kDeg2Rad;

@@ -8,7 +8,7 @@
 
 namespace framework {
 
-ORLO_REGISTER_COMPONENT(PlayerDamageHandler)
+ORLO_DEFINE_COMPONENT(PlayerDamageHandler)
 
 void PlayerDamageHandler::Awake() {
     hub_ = gameObject().GetComponent<PlayerEventHub>();

@@ -47,7 +47,6 @@ SurfaceEffects::SurfaceEffects() : table_(SurfaceTable::Load(engine::Content::Pa
 
 SurfaceEffects::~SurfaceEffects() = default;
 
-SurfaceEffects& SurfaceEffects::Get() { return engine::World::Current().GetService<SurfaceEffects>(); }
 
 void SurfaceEffects::SetCreationHook(Factory factory) { CreationHook() = std::move(factory); }
 void SurfaceEffects::SetSoundPlayer(SoundPlayer player) { SoundHook() = std::move(player); }

@@ -15,6 +15,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
 #include "framework/effects/Surface.h"
 #include "framework/effects/SurfaceTable.h"
 
@@ -31,7 +32,7 @@ class GameObject;
 
 namespace framework {
 
-class SurfaceEffects {
+class SurfaceEffects : public engine::WorldService<SurfaceEffects> {
 public:
     /// How effects are created: template root, position, rotation -> the new object (or null).
     using Factory = std::function<engine::GameObject*(engine::GameObject* prefab, const engine::Vec3& position,
@@ -42,8 +43,6 @@ public:
     SurfaceEffects();
     ~SurfaceEffects();
 
-    /// The manager of the current world.
-    static SurfaceEffects& Get();
     /// Installs the creation of effect objects (empty: plain copies). Kept across worlds.
     static void SetCreationHook(Factory factory);
     /// Installs how impact sounds play (empty: the manager's own 3D sources). Kept across worlds.

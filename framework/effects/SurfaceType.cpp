@@ -7,7 +7,7 @@
 
 namespace framework {
 
-ORLO_REGISTER_COMPONENT(SurfaceType)
+ORLO_DEFINE_COMPONENT(SurfaceType)
 
 void SurfaceType::OnFieldsLoaded() {
     if (surface < Surface::Count) return;

@@ -6,7 +6,7 @@
 
 namespace framework {
 
-ORLO_REGISTER_COMPONENT(Inventory)
+ORLO_DEFINE_COMPONENT(Inventory)
 
 bool Inventory::TryGiveUnitBank(const UnitBankType& type, int loaded, int itemId) {
     if (!enabled() || type.name.empty()) return false;

@@ -50,7 +50,7 @@ GamepadButton PadButton(InputButton b) {
 bool MouseFree() { return Input::cursorLocked() || !engine::ui::IsPointerHeld(Input::kMousePointerId); }
 }  // namespace
 
-EngineInputSource& EngineInputSource::Get() {
+EngineInputSource& EngineInputSource::Main() {
     static EngineInputSource source;
     return source;
 }

@@ -23,7 +23,7 @@ public:
     EngineInputSource() { touches_.reserve(16); }
 
     /// The source of the current process.
-    static EngineInputSource& Get();
+    static EngineInputSource& Main();
 
     bool GetKey(InputKey key) const override;
     bool GetKeyDown(InputKey key) const override;

@@ -13,7 +13,7 @@
 
 namespace framework {
 
-ORLO_REGISTER_COMPONENT(FPCamera)
+ORLO_DEFINE_COMPONENT(FPCamera)
 
 namespace {
 // The springs are stepped in slices no longer than this, so that a long frame cannot make

@@ -24,7 +24,7 @@ InputState::InputState() {
     frameTouches_.reserve(kMaxTouches);
 }
 
-InputState& InputState::Get() { return engine::World::Current().GetService<WorldInput>().state; }
+InputState& InputState::Get() { return engine::World::Current().Service<WorldInput>().state; }
 
 void InputState::SetKey(InputKey key, bool down) {
     if (key < InputKey::Count) keys_.Set(Index(key), down);

@@ -12,13 +12,13 @@
 
 namespace framework {
 
-ORLO_REGISTER_COMPONENT(MobileInput)
+ORLO_DEFINE_COMPONENT(MobileInput)
 
 void MobileInput::Awake() { hub_ = PlayerEventHub::Of(gameObject()); }
 
 void MobileInput::OnDisable() { Clear(); }
 
-InputSource& MobileInput::source() const { return source_ ? *source_ : EngineInputSource::Get(); }
+InputSource& MobileInput::source() const { return source_ ? *source_ : EngineInputSource::Main(); }
 
 void MobileInput::Clear() {
     move_ = look_ = smoothedLook_ = engine::Vec2(0.0f);

@@ -16,7 +16,7 @@ struct PauseState {
 
 void PauseUtility::Pause(bool paused) {
     if (!engine::World::HasCurrent()) return;
-    PauseState& s = engine::World::Current().GetService<PauseState>();
+    PauseState& s = engine::World::Current().Service<PauseState>();
     if (paused == s.paused) return;
     if (paused) {
         s.savedTimeScale = engine::Time::timeScale();
@@ -31,7 +31,7 @@ void PauseUtility::Pause(bool paused) {
 }
 
 bool PauseUtility::IsPaused() {
-    return engine::World::HasCurrent() && engine::World::Current().GetService<PauseState>().paused;
+    return engine::World::HasCurrent() && engine::World::Current().Service<PauseState>().paused;
 }
 
 }  // namespace framework

@@ -21,7 +21,7 @@
 
 namespace framework {
 
-ORLO_REGISTER_COMPONENT(PlayerBody)
+ORLO_DEFINE_COMPONENT(PlayerBody)
 
 namespace {
 // Downward speed kept while standing, so that the capsule follows the ground down slopes and

@@ -8,7 +8,7 @@
 
 namespace framework {
 
-ORLO_REGISTER_COMPONENT(PlayerEventHub)
+ORLO_DEFINE_COMPONENT(PlayerEventHub)
 
 bool Activity::AllHold(bool forStart) const {
     for (const Condition& c : conditions_) {

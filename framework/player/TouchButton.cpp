@@ -7,7 +7,7 @@
 
 namespace framework {
 
-ORLO_REGISTER_COMPONENT(TouchButton)
+ORLO_DEFINE_COMPONENT(TouchButton)
 
 void TouchButton::OnFieldsLoaded() {
     if (button < InputButton::Count) return;

@@ -12,7 +12,7 @@
 
 namespace framework {
 
-ORLO_REGISTER_COMPONENT(TouchLook)
+ORLO_DEFINE_COMPONENT(TouchLook)
 
 namespace {
 constexpr float kMaxSensitivity = 10.0f;

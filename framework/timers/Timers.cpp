@@ -15,7 +15,6 @@ Timers::Timers() {
 
 Timers::~Timers() = default;  // the world and its hooks go with it
 
-Timers& Timers::Get() { return engine::World::Current().GetService<Timers>(); }
 
 TimerHandle Timers::Schedule(float delay, std::function<void()> action) {
     return Get().Add(delay, std::move(action));

@@ -2,6 +2,8 @@
 // Cancellable game-time timers. A timer runs its action once, `delay` seconds of game time after
 // it was scheduled (on the next tick when the delay is 0 or less), unless its handle cancels it.
 
+#include "engine/core/World.h"
+
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -20,15 +22,13 @@ struct TimerHandle {
 };
 
 /// The timers of the live world (a per-world service ticked after Update).
-class Timers {
+class Timers : public engine::WorldService<Timers> {
 public:
     Timers();
     ~Timers();
 
     /// Runs `action` after `delay` seconds of game time.
     static TimerHandle Schedule(float delay, std::function<void()> action);
-    /// The timers of the current world.
-    static Timers& Get();
 
     /// Number of waiting timers.
     size_t ActiveCount() const;

@@ -3,5 +3,5 @@
 #include "engine/core/ComponentType.h"
 
 namespace framework {
-ORLO_REGISTER_COMPONENT(Weapon)
+ORLO_DEFINE_COMPONENT(Weapon)
 }

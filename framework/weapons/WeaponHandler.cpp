@@ -13,7 +13,7 @@
 
 namespace framework {
 
-ORLO_REGISTER_COMPONENT(WeaponHandler)
+ORLO_DEFINE_COMPONENT(WeaponHandler)
 
 void WeaponHandler::Awake() {
     hub_ = PlayerEventHub::Of(gameObject());

@@ -6,7 +6,7 @@
 
 namespace framework {
 
-ORLO_REGISTER_COMPONENT(WeaponReloader)
+ORLO_DEFINE_COMPONENT(WeaponReloader)
 
 float WeaponReloader::ReloadTime() const {
     if (!AnimationReload.empty()) {

@@ -9,7 +9,7 @@
 
 namespace framework {
 
-ORLO_REGISTER_COMPONENT(WeaponShooter)
+ORLO_DEFINE_COMPONENT(WeaponShooter)
 
 namespace {
 WeaponShooter::Factory& ProjectileFactory() {

@@ -33,7 +33,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(GameUI)
+ORLO_DEFINE_COMPONENT(GameUI)
 
 namespace {
 constexpr std::string_view kM134 = "5M134";
@@ -103,19 +103,10 @@ float GameUI::TouchLookSensitivity() { return Truncate2(GameData::LookSensitivit
 
 void GameUI::Awake() {
     if (!instance_) instance_ = this;
-    // The weapons report an empty fire attempt to the live controller, and the touch look
-    // asks the look setting for its sensitivity.
-    framework::WeaponShooter::SetEmptyWeaponHook([] {
-        if (GameUI* ui = Instance()) ui->TryShowAddBulletBtn();
-    });
-    framework::TouchLook::SetSensitivityProvider([] {
-        const float s = TouchLookSensitivity();
-        return engine::Vec2(s, s);
-    });
     ResolvePlayer();
     WireButtons();
     SetSettingsControls();
-    if (engine::GameObject* map = miniMapUi.Get(); map && engine::TweenManager::Current()) {
+    if (engine::GameObject* map = miniMapUi.Get(); map && engine::TweenManager::Find()) {
         engine::KillTweens(*map);
         map->transform().SetLocalScale(engine::Vec3(1.0f));
         engine::TweenScale(map->transform(), 0.0f, 0.35f).From().SetEase(engine::Ease::OutQuad);
@@ -154,7 +145,7 @@ void GameUI::Start() {
     // Everything a hit shows is read and made now, not at the first shot; the game services
     // the kills report to are looked up now, not at the first kill.
     CombatSetup::PrepareBattle();
-    OrloSDK::GameServices::Get();
+    OrloSDK::GameServices::Current();
     _rewardsPerSecond = RewardsPerSecond(_currentLevelCount);
 
     _leftTimeCount = _maxTimeCount;
@@ -315,7 +306,7 @@ void GameUI::OnHeadShot() {
 }
 
 void GameUI::ReportAchievement(const std::string& id, double progress) {
-    OrloSDK::GameServices::Get().ReportProgress(id, progress, [](bool) {});
+    OrloSDK::GameServices::Current().ReportProgress(id, progress, [](bool) {});
 }
 
 // ---- HUD --------------------------------------------------------------------------------

@@ -165,7 +165,7 @@ void GameUI::ListenToActivities(bool on) {
 
 void GameUI::ReadShortcuts() {
     const framework::InputSource& in =
-        playerTouchSmooth ? playerTouchSmooth->source() : static_cast<framework::InputSource&>(framework::EngineInputSource::Get());
+        playerTouchSmooth ? playerTouchSmooth->source() : static_cast<framework::InputSource&>(framework::EngineInputSource::Main());
     if (!in.GetKeyDown(framework::InputKey::Escape) || LanguageSetting::HoldsBackKey()) return;
     // The back key steps back one level: out of the pause panel, out of the scope, else into pause.
     if (Shown(pauseUi)) {

@@ -407,7 +407,7 @@ void GameUI::SaveAmmo() {
 void GameUI::PopLabel(const engine::Ref<engine::ui::Text>& label, std::string text) {
     engine::ui::Text* t = label.Get();
     if (!t) return;
-    if (!engine::TweenManager::Current()) {
+    if (!engine::TweenManager::Find()) {
         t->SetText(text);
         return;
     }

@@ -7,7 +7,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(PlayerBornPos)
+ORLO_DEFINE_COMPONENT(PlayerBornPos)
 
 void PlayerBornPos::Awake() { Collect(); }
 

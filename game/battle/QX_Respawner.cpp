@@ -7,7 +7,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(QX_Respawner)
+ORLO_DEFINE_COMPONENT(QX_Respawner)
 
 void QX_Respawner::OnDie() {
     if (respawnMode != RespawnMode::SamePosition) return;

@@ -6,7 +6,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(UiAutoHide)
+ORLO_DEFINE_COMPONENT(UiAutoHide)
 
 namespace {
 // Interned when the game loads rather than at the first banner of a battle.
@@ -14,7 +14,7 @@ namespace {
 }  // namespace
 
 void UiAutoHide::OnEnable() {
-    if (popSeconds > 0.0f && engine::TweenManager::Current()) {
+    if (popSeconds > 0.0f && engine::TweenManager::Find()) {
         engine::KillTweens(gameObject());
         transform().SetLocalScale(engine::Vec3(1.0f));
         engine::TweenScale(transform(), popScale, popSeconds).From();

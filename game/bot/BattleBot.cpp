@@ -62,7 +62,7 @@ bool BattleBot::Bind() {
     camera_ = camera;
     weapons_ = player->GetComponentInChildren<framework::WeaponHandler>();
     // The bot walks the mesh even where no agent asked for one yet (it bakes at the next step).
-    engine::Navigation::Instance();
+    engine::Navigation::Get();
     hands_.SetLayout({input->designHeight, input->moveAreaWidth, input->stickRadius});
     senses_.Clear();
     cover_.Load();

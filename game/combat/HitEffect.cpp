@@ -7,7 +7,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(HitEffect)
+ORLO_DEFINE_COMPONENT(HitEffect)
 
 void HitEffect::Awake() {
     if (!m_HitSounds.empty()) {

@@ -11,7 +11,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(PlayerBullet)
+ORLO_DEFINE_COMPONENT(PlayerBullet)
 
 namespace {
 const engine::NameId kDamage = engine::InternName("Damage");

@@ -11,7 +11,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(PlayerInventory)
+ORLO_DEFINE_COMPONENT(PlayerInventory)
 
 namespace {
 constexpr std::array<Weapon, kWeaponCount> kAllWeapons = {

@@ -8,7 +8,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(QX_Bullet)
+ORLO_DEFINE_COMPONENT(QX_Bullet)
 
 namespace {
 const engine::NameId kDamage = engine::InternName("Damage");

@@ -5,7 +5,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(QX_CrateGetBullet)
+ORLO_DEFINE_COMPONENT(QX_CrateGetBullet)
 
 void QX_CrateGetBullet::Awake() {
     if (engine::GameObject* player = engine::GameObject::FindWithTag("Player")) {

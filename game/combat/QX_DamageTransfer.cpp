@@ -5,7 +5,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(QX_DamageTransfer)
+ORLO_DEFINE_COMPONENT(QX_DamageTransfer)
 
 namespace {
 const engine::NameId kDamage = engine::InternName("Damage");

@@ -14,7 +14,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(QX_Explosion)
+ORLO_DEFINE_COMPONENT(QX_Explosion)
 
 namespace {
 const engine::NameId kDamage = engine::InternName("Damage");

@@ -12,7 +12,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(QX_PlayerInventory)
+ORLO_DEFINE_COMPONENT(QX_PlayerInventory)
 
 framework::UnitBankType QX_PlayerInventory::DefaultBank(int index) {
     const std::string name(kWeaponCatalogue[static_cast<size_t>(index)].battleName);

@@ -6,7 +6,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(QX_SurfaceFXDestroy)
+ORLO_DEFINE_COMPONENT(QX_SurfaceFXDestroy)
 
 void QX_SurfaceFXDestroy::OnEnable() { StartSequence("RemoveLater", RemoveLater()); }
 

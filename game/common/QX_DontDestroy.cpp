@@ -5,7 +5,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(QX_DontDestroy)
+ORLO_DEFINE_COMPONENT(QX_DontDestroy)
 
 void QX_DontDestroy::Awake() {
     if (instance && instance.Get() != this) {

@@ -9,7 +9,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(QX_PoolManager)
+ORLO_DEFINE_COMPONENT(QX_PoolManager)
 
 void QX_PoolManager::Awake() {
     if (m_Instance && m_Instance.Get() != this) {

@@ -17,7 +17,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(AiDamageHandler)
+ORLO_DEFINE_COMPONENT(AiDamageHandler)
 
 namespace {
 /// A body hit removes its amount give or take this many points.

@@ -6,7 +6,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(CoverNodeScript)
+ORLO_DEFINE_COMPONENT(CoverNodeScript)
 
 void CoverNodeScript::Start() { SetPositions(); }
 

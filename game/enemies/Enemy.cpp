@@ -31,7 +31,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(Enemy)
+ORLO_DEFINE_COMPONENT(Enemy)
 
 namespace {
 const engine::NameId kCanFire = engine::InternName("OnMessage_CanFire");

@@ -6,7 +6,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(EnemyHealthShow)
+ORLO_DEFINE_COMPONENT(EnemyHealthShow)
 
 void EnemyHealthShow::OnEnable() {
     engine::GameObject* tagged = engine::GameObject::FindWithTag("MainCamera");

@@ -7,7 +7,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(EnemyManager)
+ORLO_DEFINE_COMPONENT(EnemyManager)
 
 void EnemyManager::Awake() {
     m_Instance = this;  // a later manager replaces an earlier one

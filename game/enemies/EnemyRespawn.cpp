@@ -4,6 +4,6 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(EnemyRespawn)
+ORLO_DEFINE_COMPONENT(EnemyRespawn)
 
 }  // namespace game

@@ -4,6 +4,6 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(PatrolNode)
+ORLO_DEFINE_COMPONENT(PatrolNode)
 
 }  // namespace game

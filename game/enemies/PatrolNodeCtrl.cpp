@@ -6,7 +6,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(PatrolNodeCtrl)
+ORLO_DEFINE_COMPONENT(PatrolNodeCtrl)
 
 namespace {
 // The children are not active yet while this object wakes: what is switched on is what counts.

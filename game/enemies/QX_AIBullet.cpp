@@ -10,7 +10,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(QX_AIBullet)
+ORLO_DEFINE_COMPONENT(QX_AIBullet)
 
 namespace {
 const engine::NameId kDamage = engine::InternName("Damage");

@@ -9,7 +9,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(QX_AIShooter)
+ORLO_DEFINE_COMPONENT(QX_AIShooter)
 
 namespace {
 const engine::NameId kCanFire = engine::InternName("OnMessage_CanFire");

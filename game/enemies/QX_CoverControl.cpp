@@ -9,7 +9,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(QX_CoverControl)
+ORLO_DEFINE_COMPONENT(QX_CoverControl)
 
 void QX_CoverControl::Awake() {
     if (!instance_) instance_ = this;

@@ -6,7 +6,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(QX_CoverNode)
+ORLO_DEFINE_COMPONENT(QX_CoverNode)
 
 void QX_CoverNode::Start() { SetPositions(); }
 

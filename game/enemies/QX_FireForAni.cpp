@@ -6,7 +6,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(QX_FireForAni)
+ORLO_DEFINE_COMPONENT(QX_FireForAni)
 
 void QX_FireForAni::CrouchFire() {
     if (QX_AIShooter* shooter = myQX_AIShooter.Get()) shooter->Fire();

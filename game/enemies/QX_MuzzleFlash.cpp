@@ -11,7 +11,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(QX_MuzzleFlash)
+ORLO_DEFINE_COMPONENT(QX_MuzzleFlash)
 
 void QX_MuzzleFlash::Awake() {
     myTransform = &transform();

@@ -5,7 +5,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(QX_RadomEnemy)
+ORLO_DEFINE_COMPONENT(QX_RadomEnemy)
 
 void QX_RadomEnemy::OnEnable() {
     const int pick = engine::Random::Range(0, 3);

@@ -8,7 +8,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(QX_RadomMaterials)
+ORLO_DEFINE_COMPONENT(QX_RadomMaterials)
 
 void QX_RadomMaterials::Awake() { myMeshRenderer = GetComponent<engine::MeshRenderer>(); }
 

@@ -8,7 +8,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(RandomEnemyTex)
+ORLO_DEFINE_COMPONENT(RandomEnemyTex)
 
 void RandomEnemyTex::Awake() {
     if (auto* renderer = GetComponent<engine::MeshRenderer>()) _enemyMaterial = &renderer->material;

@@ -5,6 +5,6 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(WeaponItem)
+ORLO_DEFINE_COMPONENT(WeaponItem)
 
 }  // namespace game

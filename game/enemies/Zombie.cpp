@@ -15,7 +15,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(Zombie)
+ORLO_DEFINE_COMPONENT(Zombie)
 
 void Zombie::Awake() {
     navMeshAgent = GetComponent<engine::NavMeshAgent>();

@@ -14,7 +14,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(LanguageSetting)
+ORLO_DEFINE_COMPONENT(LanguageSetting)
 
 // In the order of the languages' values.
 const std::array<LanguageSetting::ButtonField, OrloSDK::MyLanguage::kLanguageCount> LanguageSetting::kButtons{

@@ -8,7 +8,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(LanguageSettingBtn)
+ORLO_DEFINE_COMPONENT(LanguageSettingBtn)
 
 void LanguageSettingBtn::Awake() {
     engine::ui::Button* button = gameObject().GetComponent<engine::ui::Button>();

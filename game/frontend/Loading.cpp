@@ -16,7 +16,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(Loading)
+ORLO_DEFINE_COMPONENT(Loading)
 
 namespace {
 constexpr const char* kSoundManagerTag = "QX_SoundManager";

@@ -5,7 +5,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(LoadingText)
+ORLO_DEFINE_COMPONENT(LoadingText)
 
 void LoadingText::OnShowLoading() { gameObject().SetActive(true); }
 

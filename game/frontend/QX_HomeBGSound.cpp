@@ -5,7 +5,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(QX_HomeBGSound)
+ORLO_DEFINE_COMPONENT(QX_HomeBGSound)
 
 void QX_HomeBGSound::Start() {
     if (!homemusic::Prepare(BGMusicAudioSource)) return;

@@ -5,7 +5,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(QX_HomeMusicManager)
+ORLO_DEFINE_COMPONENT(QX_HomeMusicManager)
 
 void QX_HomeMusicManager::Start() {
     if (!homemusic::Prepare(BGMusicAudioSource)) return;

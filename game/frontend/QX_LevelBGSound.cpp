@@ -8,7 +8,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(QX_LevelBGSound)
+ORLO_DEFINE_COMPONENT(QX_LevelBGSound)
 
 float QX_LevelBGSound::ClipVolume(float v, float u) {
     if (v <= 0.5f) return v;

@@ -9,7 +9,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(SoundManager)
+ORLO_DEFINE_COMPONENT(SoundManager)
 
 void SoundManager::Awake() {
     if (instance_ && instance_.Get() != this) {

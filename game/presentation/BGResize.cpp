@@ -9,7 +9,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(BGResize)
+ORLO_DEFINE_COMPONENT(BGResize)
 
 engine::Vec2 BGResize::CoverSize(engine::Vec2 area, engine::Vec2 image) {
     if (area.x <= 0.0f || area.y <= 0.0f || image.x <= 0.0f || image.y <= 0.0f) return area;

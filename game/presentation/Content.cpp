@@ -7,7 +7,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(Content)
+ORLO_DEFINE_COMPONENT(Content)
 
 void Content::Awake() {
     _gridLayoutGroup = gameObject().GetComponent<engine::ui::GridLayoutGroup>();

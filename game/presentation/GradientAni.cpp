@@ -6,7 +6,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(GradientAni)
+ORLO_DEFINE_COMPONENT(GradientAni)
 
 float GradientAni::NextAngle(float degrees) {
     const float next = degrees + kStepDegrees;

@@ -5,7 +5,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(ObjDisable)
+ORLO_DEFINE_COMPONENT(ObjDisable)
 
 void ObjDisable::DisableObj() { gameObject().SetActive(false); }
 

@@ -8,7 +8,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(QX_ModifyShader)
+ORLO_DEFINE_COMPONENT(QX_ModifyShader)
 
 void QX_ModifyShader::ModifyShader() {
     const bool wasOdd = x % 2 != 0;

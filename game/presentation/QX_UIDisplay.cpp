@@ -5,7 +5,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(QX_UIDisplay)
+ORLO_DEFINE_COMPONENT(QX_UIDisplay)
 
 void QX_UIDisplay::UIHideAndShow() {
     for (const auto& o : hide) {

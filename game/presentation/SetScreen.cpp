@@ -7,7 +7,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(SetScreen)
+ORLO_DEFINE_COMPONENT(SetScreen)
 
 std::optional<std::pair<int, int>> SetScreen::Candidate(int width, int height) {
     if (width < 1 || height < 1) return std::nullopt;

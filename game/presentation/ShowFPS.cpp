@@ -12,7 +12,7 @@
 
 namespace game {
 
-ORLO_REGISTER_COMPONENT(ShowFPS)
+ORLO_DEFINE_COMPONENT(ShowFPS)
 
 namespace {
 constexpr int kSortingOrder = 2000;  // over every screen

@@ -1,26 +1,12 @@
-// What the services SDK reads of the game: the rewarded-video placement asked for last and
-// whether ads were removed for good. Registered when the game's library loads, so every
-// program and test that links the game gets it.
+#include "game/state/SdkHost.h"
 
 #include "game/state/AdPlacement.h"
 #include "game/state/GameData.h"
-#include "sdk/root/Host.h"
-
-#include <string>
 
 namespace game {
 
-namespace {
+std::string SdkHost::RwdPlacementName() const { return std::string(AdPlacementName(GameData::RwdPlacement)); }
 
-class SdkHost final : public OrloSDK::Host {
-public:
-    std::string RwdPlacementName() const override { return std::string(AdPlacementName(GameData::RwdPlacement)); }
-    bool HasAdsRemoved() const override { return GameData::HasAdsRemoved(); }
-};
-
-const SdkHost g_sdkHost;
-[[maybe_unused]] const bool g_registered = (OrloSDK::Host::Register(&g_sdkHost), true);
-
-}  // namespace
+bool SdkHost::HasAdsRemoved() const { return GameData::HasAdsRemoved(); }
 
 }  // namespace game

@@ -18,7 +18,7 @@
 
 namespace OrloSDK {
 
-ORLO_REGISTER_COMPONENT(Ads)
+ORLO_DEFINE_COMPONENT(Ads)
 
 namespace {
 

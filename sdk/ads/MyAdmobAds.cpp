@@ -17,7 +17,7 @@
 
 namespace OrloSDK {
 
-ORLO_REGISTER_COMPONENT(MyAdmobAds)
+ORLO_DEFINE_COMPONENT(MyAdmobAds)
 
 namespace {
 

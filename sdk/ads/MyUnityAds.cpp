@@ -10,7 +10,7 @@
 
 namespace OrloSDK {
 
-ORLO_REGISTER_COMPONENT(MyUnityAds)
+ORLO_DEFINE_COMPONENT(MyUnityAds)
 
 namespace {
 constexpr const char* kWaitRequestSequence = "WaitRequestInterstitialAd";

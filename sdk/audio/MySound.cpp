@@ -10,7 +10,7 @@
 
 namespace OrloSDK {
 
-ORLO_REGISTER_COMPONENT(MySound)
+ORLO_DEFINE_COMPONENT(MySound)
 
 void MySound::Awake() {
     soundTemplate_ = engine::Templates::Get(kSoundTemplate);

@@ -10,7 +10,7 @@
 
 namespace OrloSDK {
 
-ORLO_REGISTER_COMPONENT(AdBannerStrip)
+ORLO_DEFINE_COMPONENT(AdBannerStrip)
 
 AdBannerStrip& AdBannerStrip::Create(const std::string& unitId, int height, std::function<void()> onTapped) {
     using engine::Vec2;

@@ -9,7 +9,7 @@
 
 namespace OrloSDK {
 
-ORLO_REGISTER_COMPONENT(AdInspectorOverlay)
+ORLO_DEFINE_COMPONENT(AdInspectorOverlay)
 
 AdInspectorOverlay& AdInspectorOverlay::Create(std::function<std::vector<std::string>()> lines,
                                                std::function<void()> onClosed) {

@@ -13,7 +13,7 @@
 
 namespace OrloSDK {
 
-ORLO_REGISTER_COMPONENT(AdOverlay)
+ORLO_DEFINE_COMPONENT(AdOverlay)
 
 AdOverlay& AdOverlay::Create(const Settings& settings, Callbacks callbacks) {
     using engine::Vec2;

@@ -1,5 +1,6 @@
 #include "sdk/backends/LocalGameServices.h"
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
 
@@ -16,7 +17,7 @@ std::unique_ptr<GameServices>& Installed() {
 }
 }  // namespace
 
-GameServices& GameServices::Get() {
+GameServices& GameServices::Current() {
     auto& b = Installed();
     if (!b) b = std::make_unique<LocalGameServices>(std::filesystem::path{}, std::filesystem::path{});
     return *b;
@@ -28,7 +29,7 @@ LocalGameServices::LocalGameServices(std::filesystem::path dataFolder, const std
     if (!dataFolder.empty()) file_ = dataFolder / "gameservices.json";
     if (!idsFile.empty()) {
         auto text = engine::platform::AtomicFile::Read(idsFile, 1u << 20);
-        const nlohmann::json j = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+        const nlohmann::json j = text ? engine::json::Parse(*text).value_or(nlohmann::json()) : nlohmann::json();
         if (!j.is_object()) {
             engine::log::Warn("{}: not a table of game-services ids; achievements are not mapped", idsFile.string());
         } else {
@@ -94,7 +95,7 @@ int64_t LocalGameServices::BestScore(const std::string& leaderboard) const {
 void LocalGameServices::Load() {
     if (file_.empty() || !std::filesystem::exists(file_)) return;
     auto text = engine::platform::AtomicFile::Read(file_, 1u << 20);
-    const nlohmann::json j = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    const nlohmann::json j = text ? engine::json::Parse(*text).value_or(nlohmann::json()) : nlohmann::json();
     if (!j.is_object()) {
         engine::log::Warn("{}: unreadable; kept aside and started afresh", file_.string());
         engine::platform::AtomicFile::MoveAside(file_, "unreadable game-services file");

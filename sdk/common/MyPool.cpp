@@ -7,7 +7,7 @@
 
 namespace OrloSDK {
 
-ORLO_REGISTER_COMPONENT(MyPool)
+ORLO_DEFINE_COMPONENT(MyPool)
 
 void MyPool::Awake() {
     if (instance_ && instance_.Get() != this) {

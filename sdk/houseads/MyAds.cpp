@@ -5,7 +5,7 @@
 
 namespace OrloSDK {
 
-ORLO_REGISTER_COMPONENT(MyAds)
+ORLO_DEFINE_COMPONENT(MyAds)
 
 void MyAds::DownloadIconAdConfigTxt() {
     if (iconAdConfigURL.empty()) return;

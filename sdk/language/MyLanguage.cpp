@@ -10,7 +10,7 @@
 
 namespace OrloSDK {
 
-ORLO_REGISTER_COMPONENT(MyLanguage)
+ORLO_DEFINE_COMPONENT(MyLanguage)
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 namespace OrloSDK {
 
-ORLO_REGISTER_COMPONENT(MyPrivacy)
+ORLO_DEFINE_COMPONENT(MyPrivacy)
 
 void MyPrivacy::ShowPrivacyUI() {
     if (Orlo::IsChinaVersion()) {

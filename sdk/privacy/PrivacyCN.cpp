@@ -10,7 +10,7 @@
 
 namespace OrloSDK {
 
-ORLO_REGISTER_COMPONENT(PrivacyCN)
+ORLO_DEFINE_COMPONENT(PrivacyCN)
 
 namespace {
 constexpr const char* kShowPrivacyKey = "showPrivacy";

@@ -17,7 +17,7 @@
 
 namespace OrloSDK {
 
-ORLO_REGISTER_COMPONENT(MyFirebase)
+ORLO_DEFINE_COMPONENT(MyFirebase)
 
 namespace {
 

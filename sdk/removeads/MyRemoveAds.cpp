@@ -5,7 +5,7 @@
 
 namespace OrloSDK {
 
-ORLO_REGISTER_COMPONENT(MyRemoveAds)
+ORLO_DEFINE_COMPONENT(MyRemoveAds)
 
 namespace {
 constexpr const char* kVideoRemovedAdsKey = "VideoRemovedAds";

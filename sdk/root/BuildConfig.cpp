@@ -1,5 +1,6 @@
 #include "sdk/root/BuildConfig.h"
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
 
@@ -171,11 +172,13 @@ const AppRow* BuildConfig::FindApp(std::string_view id) const {
 
 BuildConfig BuildConfig::Parse(std::string_view text, std::string_view sourceName) {
     BuildConfig config;
-    const json j = json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        engine::log::Warn("{}: not a JSON object; no app table", sourceName);
+    std::string why = "not a JSON object";
+    const std::optional<json> parsed = engine::json::Parse(text, &why);
+    if (!parsed || !parsed->is_object()) {
+        engine::log::Warn("{}: {}; no app table", sourceName, why);
         return config;
     }
+    const json& j = *parsed;
     const Reader r{sourceName};
     if (const auto it = j.find("connectivityProbe"); it != j.end() && it->is_object()) {
         r.String(*it, "address", config.probeAddress, "connectivityProbe.");

@@ -6,7 +6,7 @@
 
 namespace OrloSDK {
 
-ORLO_REGISTER_COMPONENT(ChinaVersionShow)
+ORLO_DEFINE_COMPONENT(ChinaVersionShow)
 
 void ChinaVersionShow::Awake() { gameObject().SetActive(Orlo::IsChinaVersion()); }
 

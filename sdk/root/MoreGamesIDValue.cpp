@@ -9,7 +9,7 @@
 
 namespace OrloSDK {
 
-ORLO_REGISTER_COMPONENT(MoreGamesIDValue)
+ORLO_DEFINE_COMPONENT(MoreGamesIDValue)
 
 void MoreGamesIDValue::Awake() {
     idText = GetComponent<engine::ui::Text>();

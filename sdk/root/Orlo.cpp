@@ -14,7 +14,7 @@
 
 namespace OrloSDK {
 
-ORLO_REGISTER_COMPONENT(Orlo)
+ORLO_DEFINE_COMPONENT(Orlo)
 
 namespace {
 constexpr int kTargetFrameRate = 60;

@@ -6,7 +6,7 @@
 
 namespace OrloSDK {
 
-ORLO_REGISTER_COMPONENT(WorldVersionShow)
+ORLO_DEFINE_COMPONENT(WorldVersionShow)
 
 void WorldVersionShow::Awake() { gameObject().SetActive(!Orlo::IsChinaVersion()); }
 

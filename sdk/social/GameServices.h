@@ -24,7 +24,7 @@ public:
     virtual void ShowLeaderboardUI() = 0;
 
     /// The installed backend (the local one until another is installed).
-    static GameServices& Get();
+    static GameServices& Current();
     /// Installs a backend for the rest of the run (null: back to a fresh local one).
     static void Install(std::unique_ptr<GameServices> backend);
 };

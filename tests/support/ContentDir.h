@@ -1,7 +1,10 @@
 #pragma once
 // The source tree's content/ folder, for tests that load the real scenes and templates.
 
+#include "engine/Boot.h"
+
 #include <cstdlib>
+#include <optional>
 #include <filesystem>
 
 namespace testsupport {
@@ -13,6 +16,17 @@ inline std::filesystem::path ContentDir() {
 #else
     return "content";
 #endif
+}
+
+/// The boot of a fixture that plays on the real content: the stores opened in `dataFolder` when
+/// one is given, the texts loaded when `texts` (else labels show their keys). Each test
+/// program's main has installed the layers already.
+inline engine::BootDef ContentBoot(const std::filesystem::path& dataFolder = {}, bool texts = false) {
+    engine::BootDef def;
+    def.content = ContentDir();
+    def.dataFolder = dataFolder;
+    if (!texts) def.localization.clear();
+    return def;
 }
 
 }  // namespace testsupport

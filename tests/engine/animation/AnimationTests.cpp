@@ -27,7 +27,7 @@ public:
         engine::Message{"Done", &ClipEventProbe::Done},
     };
 };
-ORLO_REGISTER_COMPONENT(ClipEventProbe)
+ORLO_DEFINE_COMPONENT(ClipEventProbe)
 
 engine::AnimationClip MakeClip(const char* name, float length, engine::WrapMode wrap,
                                std::vector<std::pair<float, const char*>> events = {}) {

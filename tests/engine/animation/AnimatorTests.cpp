@@ -53,7 +53,7 @@ public:
         return n;
     }
 };
-ORLO_REGISTER_COMPONENT(AnimEventProbe)
+ORLO_DEFINE_COMPONENT(AnimEventProbe)
 
 // A soldier-like controller: idle, walk (looping, a step event per loop), a short fire clip
 // from any state on a trigger, crouching on a bool, and a run blend on a float.

@@ -71,7 +71,7 @@ public:
         engine::Message{"Play_attack1Sound", &AttackProbe::Sound},
     };
 };
-ORLO_REGISTER_COMPONENT(AttackProbe)
+ORLO_DEFINE_COMPONENT(AttackProbe)
 
 TEST_F(ContentAnimatorsTest, ZombieAttackClipFiresItsProjectileEventOncePerAttack) {
     auto& go = engine::GameObject::Create("Zombie");

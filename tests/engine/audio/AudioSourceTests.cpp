@@ -54,7 +54,8 @@ protected:
     }
 
     engine::World world;
-    engine::AudioSystem audio{{.headless = true, .mixHeadless = true, .sampleRate = 48000}};
+    engine::AudioSystem& audio =
+        world.AddService<engine::AudioSystem>(engine::AudioSystemOptions{.headless = true, .mixHeadless = true, .sampleRate = 48000});
     engine::Transform* listener = nullptr;
 };
 
@@ -279,9 +280,10 @@ TEST_F(AudioSourceTest, MasterVolumeAndMuteScaleWhatIsHeard) {
 TEST(AudioDevice, WithoutASoundCardTheDummyDriverPlaysTheMix) {
     // Forces the path a machine without a sound card takes.
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    engine::World world;
     {
-        engine::AudioSystem audio({.headless = false, .sampleRate = 44100, .deviceBufferFrames = 512});
+        engine::World world;
+        engine::AudioSystem& audio = world.AddService<engine::AudioSystem>(
+            engine::AudioSystemOptions{.headless = false, .sampleRate = 44100, .deviceBufferFrames = 512});
         EXPECT_TRUE(audio.hasDevice());
         EXPECT_EQ(audio.driver(), "dummy");
         EXPECT_GE(audio.sampleRate(), 8000);
@@ -297,7 +299,7 @@ TEST(AudioDevice, WithoutASoundCardTheDummyDriverPlaysTheMix) {
 
 TEST(AudioHeadless, WithoutMixingSoundsStillPlayForTheirLengthAndLeaveTheMixer) {
     engine::World world;
-    engine::AudioSystem audio({.headless = true});
+    engine::AudioSystem& audio = world.AddService<engine::AudioSystem>(engine::AudioSystemOptions{.headless = true});
     AudioSource& s = GameObject::Create("Speaker").AddComponent<AudioSource>();
     s.clip = audiotest::SineClip(400, 0.5f, 0.5f);
     s.Play();

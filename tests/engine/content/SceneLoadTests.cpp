@@ -5,6 +5,7 @@
 #include "engine/content/Templates.h"
 #include "engine/core/ComponentType.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LayerInstall.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "support/TempDir.h"
@@ -29,7 +30,7 @@ public:
         engine::Field{"spawn", &Marker::spawn},
     };
 };
-ORLO_REGISTER_COMPONENT(Marker)
+ORLO_DEFINE_COMPONENT(Marker)
 
 class SceneLoadTest : public ::testing::Test {
 protected:
@@ -51,12 +52,14 @@ protected:
         Write("scenes/Other.json", R"({"name":"Other","objects":[{"name":"Thing"}]})");
         Write("scenes/Broken.json", R"({"name":"Broken","objects":[{"name":"A", "components":[{"type":"Nope"}], "colour":1}]})");
         world.scenes().SetLoader(&loader);
+        testTypes.Components<Marker>();
         Marker::awakes = 0;
     }
     void TearDown() override { engine::Content::SetRoot("content"); }
     void Write(const std::string& rel, const std::string& text) { std::ofstream(dir.Path() / rel) << text; }
 
     testsupport::TempDir dir;
+    engine::LayerInstall testTypes{"tests", {}};  // the scenes here name Marker
     engine::World world;
     engine::JsonSceneLoader loader;
 };
@@ -142,6 +145,34 @@ TEST_F(SceneLoadTest, MissingOrUnsafeSceneNamesFailCleanly) {
     EXPECT_FALSE(world.scenes().LoadScene("../etc/passwd"));
     Write("scenes/Bad.json", "{ not json");
     EXPECT_FALSE(world.scenes().LoadScene("Bad"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SceneLoadTest, AHostilelyDeepFileIsRefusedWithAClearMessage) {
+    // A million nested arrays: refused before anything is built or printed.
+    Write("scenes/Deep.json", R"({"name":"Deep","objects":[{"name":"A","colour":)" + std::string(1000000, '[') +
+                                  std::string(1000000, ']') + "}]}");
+    engine::log::Capture capture;
+    EXPECT_FALSE(world.scenes().LoadScene("Deep"));
+    EXPECT_TRUE(capture.Contains("nested deeper than 100 levels; refused"));
+}
+
+TEST_F(SceneLoadTest, ATreeAsDeepAsTheLimitAllowsLoadsWithItsWarningsNamingTheWholePath) {
+    // Each level of objects is two levels of JSON (the object and its children list).
+    constexpr int kLevels = 40;
+    std::string tree;
+    for (int i = 0; i < kLevels; ++i) tree += R"({"name":"N)" + std::to_string(i) + R"(","children":[)";
+    tree += R"({"name":"Leaf","colour":1})";
+    for (int i = 0; i < kLevels; ++i) tree += "]}";
+    Write("scenes/Tall.json", R"({"name":"Tall","objects":[)" + tree + "]}");
+    engine::log::Capture capture;
+    ASSERT_TRUE(world.scenes().LoadScene("Tall"));
+    EXPECT_NE(engine::GameObject::Find("Leaf"), nullptr);
+    EXPECT_TRUE(capture.Contains("N0/N1/N2/"));
+    EXPECT_TRUE(capture.Contains("N39/Leaf.colour"));
 }
 
 }  // namespace

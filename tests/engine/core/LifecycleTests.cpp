@@ -26,7 +26,7 @@ public:
     void OnDisable() override { g_calls.push_back(label + ".OnDisable"); }
     void OnDestroy() override { g_calls.push_back(label + ".OnDestroy"); }
 };
-ORLO_REGISTER_COMPONENT(Recorder)
+ORLO_DEFINE_COMPONENT(Recorder)
 
 // Classes that override only some of the per-frame callbacks, in the ways component classes do.
 class UpdateOnly : public engine::Component {
@@ -35,7 +35,7 @@ public:
     std::string label;
     void Update() override { g_calls.push_back(label + ".Update"); }
 };
-ORLO_REGISTER_COMPONENT(UpdateOnly)
+ORLO_DEFINE_COMPONENT(UpdateOnly)
 
 class LateOnly final : public engine::Component {
     ORLO_COMPONENT(LateOnly)
@@ -43,7 +43,7 @@ public:
     std::string label;
     void LateUpdate() override { g_calls.push_back(label + ".LateUpdate"); }
 };
-ORLO_REGISTER_COMPONENT(LateOnly)
+ORLO_DEFINE_COMPONENT(LateOnly)
 
 class PrivateUpdate final : public engine::Component {
     ORLO_COMPONENT(PrivateUpdate)
@@ -53,7 +53,7 @@ public:
 private:
     void Update() override { g_calls.push_back(label + ".Update"); }
 };
-ORLO_REGISTER_COMPONENT(PrivateUpdate)
+ORLO_DEFINE_COMPONENT(PrivateUpdate)
 
 class LateBase : public engine::Component {
 public:
@@ -63,7 +63,7 @@ public:
 class InheritedLate final : public LateBase {
     ORLO_COMPONENT(InheritedLate)
 };
-ORLO_REGISTER_COMPONENT(InheritedLate)
+ORLO_DEFINE_COMPONENT(InheritedLate)
 
 // A subclass without a record of its own reports its base's.
 struct UpdateAndLate final : UpdateOnly {
@@ -76,7 +76,7 @@ public:
     std::string label;
     void OnApplicationFocus(bool focus) override { g_calls.push_back(label + (focus ? ".Focus" : ".Blur")); }
 };
-ORLO_REGISTER_COMPONENT(AppListener)
+ORLO_DEFINE_COMPONENT(AppListener)
 
 class LifecycleTest : public ::testing::Test {
 protected:

@@ -43,7 +43,7 @@ public:
         engine::Message{"Ping", &Health::Ping},
     };
 };
-ORLO_REGISTER_COMPONENT(Health)
+ORLO_DEFINE_COMPONENT(Health)
 
 class ObjectTest : public ::testing::Test {
 protected:

@@ -51,7 +51,7 @@ public:
         ++steps;  // never reached
     }
 };
-ORLO_REGISTER_COMPONENT(Runner)
+ORLO_DEFINE_COMPONENT(Runner)
 
 class SequenceTest : public ::testing::Test {
 protected:

@@ -32,7 +32,7 @@ protected:
     }
 
     engine::World world;
-    engine::Navigation& nav = engine::Navigation::Instance();
+    engine::Navigation& nav = engine::Navigation::Get();
 };
 
 TEST_F(NavMeshAgentTest, ReachesADestinationAroundTheWallReportingRemainingDistanceOnTheWay) {

@@ -18,7 +18,7 @@ using engine::Vec3;
 class NavMeshBuilderTest : public ::testing::Test {
 protected:
     engine::World world;
-    engine::Navigation& nav = engine::Navigation::Instance();
+    engine::Navigation& nav = engine::Navigation::Get();
 };
 
 TEST_F(NavMeshBuilderTest, FloorWithAWallBakesAroundTheWallAndKeepsTheAgentRadiusFromIt) {

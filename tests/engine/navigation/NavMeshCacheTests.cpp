@@ -120,7 +120,7 @@ TEST_F(NavMeshCacheTest, NavigationBuildGoesThroughTheCacheAndKeepsAnUnchangedMe
     engine::World world;
     engine::NavigationOptions options;
     options.cacheFolder = folder;
-    engine::Navigation& nav = engine::Navigation::Instance();
+    engine::Navigation& nav = engine::Navigation::Get();
     nav.Configure(options);
     ASSERT_TRUE(nav.Build(map));
     EXPECT_EQ(nav.cache().bakeCount(), 1);

@@ -20,7 +20,7 @@ class NavMeshTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(nav.Build(navtest::FloorWithWall())); }
     engine::World world{{.seed = 7}};
-    engine::Navigation& nav = engine::Navigation::Instance();
+    engine::Navigation& nav = engine::Navigation::Get();
 };
 
 TEST_F(NavMeshTest, SamplePositionFindsTheNearestPointOnlyWithinTheRealDistance) {
@@ -104,7 +104,7 @@ TEST(NavMeshWithoutNavigation, QueriesFindNothing) {
     EXPECT_FALSE(NavMesh::SamplePosition(Vec3(0), hit, 10.0f));
     EXPECT_FALSE(NavMesh::RandomPoint(p));
     EXPECT_FALSE(NavMesh::CalculatePath(Vec3(0), Vec3(1), path));
-    engine::Navigation::Instance();  // a system, but no mesh yet
+    engine::Navigation::Get();  // a system, but no mesh yet
     EXPECT_FALSE(NavMesh::SamplePosition(Vec3(0), hit, 10.0f));
     EXPECT_FALSE(NavMesh::Raycast(Vec3(0), Vec3(1), hit));
 }

@@ -48,7 +48,7 @@ protected:
     }
 
     engine::World world{{.seed = 3}};
-    engine::Navigation& nav = engine::Navigation::Instance();
+    engine::Navigation& nav = engine::Navigation::Get();
     Recorder recorder;
 };
 

@@ -63,7 +63,7 @@ protected:
 TEST_F(NavigationTest, MeshComesFromStaticSolidCollidersOfTheMapLayerOnly) {
     engine::World world;
     BuildMap();
-    engine::Navigation& nav = engine::Navigation::Instance();
+    engine::Navigation& nav = engine::Navigation::Get();
     ASSERT_TRUE(nav.BuildFromScenes());
     engine::NavMeshHit hit;
     // The crate (other layer), the trigger and the rigid body stand on open floor.
@@ -87,7 +87,7 @@ TEST_F(NavigationTest, SceneLoadBakesOnceThenKeepsTheMeshAndANewRunLoadsItFromTh
     {
         engine::World world;
         world.scenes().SetLoader(&loader);
-        engine::Navigation& nav = engine::Navigation::Instance();
+        engine::Navigation& nav = engine::Navigation::Get();
         nav.Configure(options);
         ASSERT_TRUE(world.scenes().LoadScene("Dust2"));
         ASSERT_TRUE(nav.hasNavMesh());
@@ -99,7 +99,7 @@ TEST_F(NavigationTest, SceneLoadBakesOnceThenKeepsTheMeshAndANewRunLoadsItFromTh
     }
     engine::World world;  // a new run
     world.scenes().SetLoader(&loader);
-    engine::Navigation& nav = engine::Navigation::Instance();
+    engine::Navigation& nav = engine::Navigation::Get();
     nav.Configure(options);
     ASSERT_TRUE(world.scenes().LoadScene("Dust2"));
     EXPECT_EQ(nav.cache().bakeCount(), 0);
@@ -122,7 +122,7 @@ TEST_F(NavigationTest, SystemFirstNeededAfterItsSceneLoadedBuildsAtItsFirstStep)
     auto& agent = zombie.AddComponent<engine::NavMeshAgent>();  // creates the system
     EXPECT_FALSE(agent.isOnNavMesh());
     world.Step(1.0f / 60);
-    EXPECT_TRUE(engine::Navigation::Instance().hasNavMesh());
+    EXPECT_TRUE(engine::Navigation::Get().hasNavMesh());
     EXPECT_TRUE(agent.isOnNavMesh());
     EXPECT_TRUE(agent.SetDestination(Vec3(5, 0, 8)));
 }

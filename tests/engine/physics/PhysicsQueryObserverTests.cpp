@@ -213,7 +213,7 @@ TEST_F(PhysicsQueryObserverTest, OnlyTheObserverSetHearsAndNoneOnceItIsRemoved) 
 }
 
 TEST_F(PhysicsQueryObserverTest, StepTimeIsTheLastSimulatesAndZeroWhenNoTimePasses) {
-    engine::PhysicsWorld& physics = engine::PhysicsWorld::Instance();
+    engine::PhysicsWorld& physics = engine::PhysicsWorld::Get();
     physics.Simulate(1.0f / 60.0f);
     EXPECT_GT(physics.lastStepSeconds(), 0.0);
     physics.Simulate(0.0f);

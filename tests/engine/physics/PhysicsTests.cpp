@@ -266,7 +266,7 @@ TEST_F(PhysicsQueryTest, DisabledInactiveAndDestroyedCollidersLeaveTheWorld) {
     engine::Destroy(&crate);
     world.StepFrames(1);
     EXPECT_FALSE(blocked());
-    EXPECT_EQ(engine::PhysicsWorld::Existing()->ownObjectCount(), 0u);
+    EXPECT_EQ(engine::PhysicsWorld::Find()->ownObjectCount(), 0u);
 }
 
 TEST_F(PhysicsQueryTest, MeshCollidersBlockRaysFromTheFrontOnly) {

@@ -40,7 +40,7 @@ public:
         g_events.push_back(name() + " exit " + other.gameObject().name());
     }
 };
-ORLO_REGISTER_COMPONENT(TriggerLog)
+ORLO_DEFINE_COMPONENT(TriggerLog)
 
 GameObject& Crate(const Vec3& position, float mass = 1.0f) {
     GameObject& go = Box("Crate", position, Vec3(1, 1, 1));
@@ -266,10 +266,10 @@ TEST_F(PhysicsWorldTest, ABodyOfSeveralCollidersRestsOnAnotherOne) {
 TEST_F(PhysicsWorldTest, NothingMovesWhileTheTimeScaleIsZero) {
     GameObject& crate = Crate(Vec3(0, 5, 0));
     engine::Time::SetTimeScale(0.0f);
-    const uint64_t steps = engine::PhysicsWorld::Instance().stepCount();
+    const uint64_t steps = engine::PhysicsWorld::Get().stepCount();
     world.StepFrames(30);
     EXPECT_FLOAT_EQ(crate.transform().position().y, 5.0f);
-    EXPECT_EQ(engine::PhysicsWorld::Instance().stepCount(), steps);
+    EXPECT_EQ(engine::PhysicsWorld::Get().stepCount(), steps);
     engine::Time::SetTimeScale(1.0f);
     world.StepFrames(1);
     EXPECT_LT(crate.transform().position().y, 5.0f);
@@ -277,7 +277,7 @@ TEST_F(PhysicsWorldTest, NothingMovesWhileTheTimeScaleIsZero) {
 
 TEST_F(PhysicsWorldTest, OneFrameTakesAsManyFixedStepsAsItsGameTimeHolds) {
     Crate(Vec3(0, 5, 0));
-    engine::PhysicsWorld& physics = engine::PhysicsWorld::Instance();
+    engine::PhysicsWorld& physics = engine::PhysicsWorld::Get();
     const uint64_t before = physics.stepCount();
     world.Step(1.0f / 30.0f);
     EXPECT_EQ(physics.stepCount() - before, 2u);
@@ -305,7 +305,7 @@ TEST_F(PhysicsWorldTest, BodyWithSeveralCollidersMovesThemTogether) {
     // Removing the body leaves the spheres behind as static geometry.
     engine::Destroy(&body);
     world.StepFrames(1);
-    EXPECT_EQ(engine::PhysicsWorld::Existing()->bodyCount(), 0u);
+    EXPECT_EQ(engine::PhysicsWorld::Find()->bodyCount(), 0u);
     EXPECT_TRUE(engine::Physics::CheckSphere(Vec3(-1, 0.5f, 0), 0.1f));
 }
 
@@ -388,7 +388,7 @@ TEST_F(PhysicsWorldTest, AnObjectDeactivatedInsideATriggerLeavesWithoutAnExitAnd
     EXPECT_EQ(g_events, std::vector<std::string>{"Zone enter Ball"});
     ball.SetActive(false);
     world.StepFrames(2);
-    EXPECT_EQ(engine::PhysicsWorld::Existing()->triggerPairCount(), 0u);
+    EXPECT_EQ(engine::PhysicsWorld::Find()->triggerPairCount(), 0u);
     ball.SetActive(true);
     world.StepFrames(2);
     EXPECT_EQ(g_events, (std::vector<std::string>{"Zone enter Ball", "Zone enter Ball"}));
@@ -398,16 +398,16 @@ TEST(PhysicsWorldLifetime, AFreshEngineWorldStartsWithoutPhysicsAndGetsItsOwn) {
     {
         engine::World first;
         Crate(Vec3(0, 5, 0));
-        ASSERT_NE(engine::PhysicsWorld::Existing(), nullptr);
+        ASSERT_NE(engine::PhysicsWorld::Find(), nullptr);
         first.StepFrames(10);
     }
-    EXPECT_EQ(engine::PhysicsWorld::Existing(), nullptr);
+    EXPECT_EQ(engine::PhysicsWorld::Find(), nullptr);
     engine::World second;
-    EXPECT_EQ(engine::PhysicsWorld::Existing(), nullptr);
+    EXPECT_EQ(engine::PhysicsWorld::Find(), nullptr);
     GameObject& crate = Crate(Vec3(0, 5, 0));
     second.StepFrames(10);
     EXPECT_LT(crate.transform().position().y, 5.0f);
-    EXPECT_EQ(engine::PhysicsWorld::Existing()->bodyCount(), 1u);
+    EXPECT_EQ(engine::PhysicsWorld::Find()->bodyCount(), 1u);
 }
 
 }  // namespace

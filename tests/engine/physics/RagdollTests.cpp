@@ -149,8 +149,8 @@ TEST_F(RagdollTest, ARecycledCharacterRejoinsItsJointsInTheNewPose) {
     GameObject& enemy = Character(Vec3(0, 0, 0));
     enemy.SetActive(false);
     for (CharacterJoint* j : joints) EXPECT_FALSE(j->isAttached());
-    EXPECT_EQ(engine::PhysicsWorld::Existing()->bodyCount(), 0u);
-    EXPECT_EQ(engine::PhysicsWorld::Existing()->ownObjectCount(), 0u);
+    EXPECT_EQ(engine::PhysicsWorld::Find()->bodyCount(), 0u);
+    EXPECT_EQ(engine::PhysicsWorld::Find()->ownObjectCount(), 0u);
     enemy.transform().SetPosition(Vec3(10, 0, 0));
     enemy.SetActive(true);
     for (CharacterJoint* j : joints) EXPECT_TRUE(j->isAttached());

@@ -461,7 +461,7 @@ private:
         date = std::string(request->GetResponseHeader("Date").value_or(""));
     }
 };
-ORLO_REGISTER_COMPONENT(WebRequestAwaiter)
+ORLO_DEFINE_COMPONENT(WebRequestAwaiter)
 
 TEST_F(WebRequestTest, ASequenceAwaitsTheRequest) {
     GameObject& object = GameObject::Create("Clock");

@@ -32,8 +32,8 @@ constexpr int kHeight = 240;
 class RenderTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        Content::SetRoot(testsupport::ContentDir());
-        Layers::Load(Content::Path("config/layers.json"));
+        // The content (no texts, no sounds), as the renderer paints from it.
+        boot_.emplace(engine::BootDef{.content = testsupport::ContentDir(), .localization = "", .synthesizeAudio = false});
         if (!window_) {
             render::WindowOptions o;
             o.width = kWidth;
@@ -43,6 +43,8 @@ protected:
             if (window_) renderer_ = render::Renderer::Create(*window_);
         }
     }
+
+    static void TearDownTestSuite() { boot_.reset(); }
 
     void SetUp() override {
         if (!renderer_) GTEST_SKIP() << "no OpenGL 3.3 core or ES 3.0 context can be created on this machine";
@@ -114,6 +116,7 @@ protected:
         return n ? sum / float(n) : sum;
     }
 
+    static inline std::optional<engine::Boot> boot_;
     static inline std::unique_ptr<render::Window> window_;
     static inline std::unique_ptr<render::Renderer> renderer_;
     std::unique_ptr<World> world_;

@@ -26,7 +26,7 @@ protected:
     }
 
     engine::World world;
-    engine::TweenManager tweens;
+    engine::TweenManager& tweens = world.AddService<engine::TweenManager>();
     engine::GameObject& go = engine::GameObject::Create("MiniMap");
 };
 

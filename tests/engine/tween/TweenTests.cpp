@@ -18,7 +18,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 class TweenTest : public ::testing::Test {
 protected:
     engine::World world;
-    engine::TweenManager tweens;
+    engine::TweenManager& tweens = world.AddService<engine::TweenManager>();
     engine::GameObject& go = engine::GameObject::Create("Label");
     engine::Transform& t = go.transform();
 };
@@ -292,18 +292,20 @@ TEST_F(TweenTest, PoolIsReusedInSteadyState) {
     EXPECT_EQ(tweens.PoolSize(), 20u);
 }
 
-TEST(TweenManagerLife, HandlesReadInactiveOnceTheManagerIsGone) {
-    engine::World world;
+TEST(TweenManagerLife, HandlesReadInactiveOnceTheirWorldIsGone) {
     engine::Tween tw;
     {
-        engine::TweenManager tweens;
+        engine::World world;
+        world.AddService<engine::TweenManager>();
         tw = engine::TweenScale(engine::GameObject::Create("A").transform(), 2.0f, 1.0f);
         EXPECT_TRUE(tw.IsActive());
     }
     EXPECT_FALSE(tw.IsActive());
     tw.Kill();
+    engine::World world;
+    world.AddService<engine::TweenManager>();
+    engine::TweenScale(engine::GameObject::Create("B").transform(), 2.0f, 1.0f);
     world.StepFrames(2);
-    engine::TweenManager again;
     EXPECT_FALSE(tw.IsActive()) << "a handle of the old manager never names a tween of the new one";
 }
 

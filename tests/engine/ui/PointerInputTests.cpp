@@ -25,7 +25,7 @@ public:
         events.push_back(std::string(e.cancelled ? "cancel " : "up ") + std::to_string(e.pointerId));
     }
 };
-ORLO_REGISTER_COMPONENT(TestTouchArea)
+ORLO_DEFINE_COMPONENT(TestTouchArea)
 
 namespace {
 

@@ -24,7 +24,7 @@ public:
     void CanFire() { ++released; }
     static constexpr auto Messages = engine::MessageList{engine::Message{"OnMessage_CanFire", &Projectile::CanFire}};
 };
-ORLO_REGISTER_COMPONENT(Projectile)
+ORLO_DEFINE_COMPONENT(Projectile)
 
 class WeaponTest : public ::testing::Test {
 protected:

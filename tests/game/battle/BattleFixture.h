@@ -1,12 +1,11 @@
 #pragma once
 // Battle scenes for the tests of the level controller. Scenes load by name through a loader
 // whose scenes are built in code, so the next-level, replay and exit buttons really load a
-// scene again: either a small HUD made here (every field of GameUI a plain widget) with a
-// player made of the framework's parts, or the real BattleUI and Player templates. The
+// scene again: the real SoundManager and BattleUI templates with a stand-in player and enemies
+// (or the real Player template, BattleUITemplateTests.cpp). The
 // services SDK (the test ad network answering at once, rewarded videos of one second) starts
 // on demand; without it no video is ever ready.
 
-#include "engine/animation/AnimatorControllers.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioSource.h"
@@ -38,6 +37,7 @@
 #include "framework/player/TouchLook.h"
 #include "game/battle/BattleServices.h"
 #include "game/battle/GameUI.h"
+#include "game/combat/PlayerInventory.h"
 #include "game/frontend/SoundManager.h"
 #include "game/state/GameData.h"
 #include "game/state/QX_Data.h"
@@ -127,11 +127,8 @@ protected:
 
     void SetUp() override {
         engine::ui::Reset();
-        engine::Content::SetRoot(testsupport::ContentDir());
-        ASSERT_TRUE(engine::Layers::Load(testsupport::ContentDir() / "config/layers.json"));
-        engine::AnimatorControllers::SetFolder(testsupport::ContentDir() / "animators");
-        engine::AudioClips::Main().LoadFolderOnce(testsupport::ContentDir() / "audio");
-        ASSERT_TRUE(engine::platform::Stores::Open(dir.Path()));
+        boot.emplace(testsupport::ContentBoot(dir.Path(), true));  // the battle UI shows its texts
+        ASSERT_TRUE(boot->ok());
         GameData::ResetToInitialValues();
         game::QX_Data::ResetToInitialValues();
         OrloSDK::GameServices::Install(std::make_unique<OrloSDK::LocalGameServices>(
@@ -155,11 +152,9 @@ protected:
         game::BattleServices::InstallReview(nullptr);
         game::BattleServices::InstallShare(nullptr);
         OrloSDK::GameServices::Install(nullptr);
-        engine::Templates::Clear();
-        engine::platform::Stores::Close();
+        boot.reset();
         GameData::ResetToInitialValues();
         game::QX_Data::ResetToInitialValues();
-        engine::Layers::Reset();
         engine::ui::Reset();
         engine::Time::SetTimeScale(1.0f);
     }
@@ -170,7 +165,8 @@ protected:
 
     // ---- Scenes ---------------------------------------------------------------------------
 
-    /// The battle scene of the tests: a player, a sound player and the battle UI.
+    /// The battle scene of the tests: a stand-in player made of the framework's parts, the real
+    /// SoundManager and BattleUI templates, stand-in enemy templates and the tests' long sounds.
     virtual void BuildBattle(engine::Scene& scene) {
         BuildPlayer(scene);
         BuildSoundManager(scene);
@@ -192,10 +188,12 @@ protected:
 
     void BuildSoundManager(engine::Scene& scene) {
         if (game::SoundManager::Instance()) return;
-        GameObject& go = GameObject::Create("SoundManager", &scene);
-        go.AddComponent<game::SoundManager>().btnSound = click;
+        GameObject* go = engine::Instantiate(*engine::Templates::Get("SoundManager"), nullptr, nullptr, nullptr, &scene);
+        ASSERT_NE(go, nullptr);
+        if (testSounds) go->GetComponent<game::SoundManager>()->btnSound = click;
     }
 
+    /// A player with the parts the battle controller talks to, and no weapons.
     void BuildPlayer(engine::Scene& scene) {
         GameObject& player = GameObject::Create("Player", &scene);
         player.SetTag("Player");
@@ -219,105 +217,19 @@ protected:
         zombieTemplate->SetTag("Enemy");
     }
 
-    /// A HUD with every field of the controller as a plain widget under one canvas.
+    /// The real battle UI; the controller's player links that the stand-in player cannot
+    /// provide (its weapon camera holds no weapons) are set here.
     void BuildHud(engine::Scene& scene) {
-        GameObject& root = GameObject::Create("BattleUI", &scene);
-        root.AddComponent<engine::ui::RectTransform>();
-        root.AddComponent<engine::ui::Canvas>();
-        auto obj = [&](const char* name, bool active = true) {
-            GameObject& go = engine::ui::RectTransform::CreateObject(name, &root.transform()).gameObject();
-            go.SetActive(active);
-            return &go;
-        };
-        auto label = [&](const char* name) { return &obj(name)->AddComponent<engine::ui::Text>(); };
-        auto button = [&](const char* name) {
-            GameObject* go = obj(name);
-            go->AddComponent<engine::ui::Image>();
-            return &go->AddComponent<engine::ui::Button>();
-        };
-        auto slider = [&](const char* name) {
-            GameObject* go = obj(name);
-            go->AddComponent<engine::ui::Image>();
-            return &go->AddComponent<engine::ui::Slider>();
-        };
-        GameUI& ui = root.AddComponent<GameUI>();
+        GameObject* root = engine::Instantiate(*engine::Templates::Get("BattleUI"), nullptr, nullptr, nullptr, &scene);
+        ASSERT_NE(root, nullptr);
+        GameUI& ui = *root->GetComponent<GameUI>();
         ui.soldierTemplate = engine::TemplateRef{"Soldier", enemyTemplate};
         ui.zombieTemplate = engine::TemplateRef{"Zombie", zombieTemplate};
-        ui.levelMode = obj("LevelMode");
-        ui.zombieMode = obj("ZombieMode");
-        ui.levelCount = label("LevelCount");
-        ui.enemyCount = label("EnemyCount");
-        ui.timeCount = label("TimeCount");
-        ui.bulletCount = label("BulletCount");
-        ui.healthSlider = slider("HealthSlider");
-        ui.headshotUi = obj("HeadshotUi", false);
+        if (weaponCamera) ui.weaponCamera = weaponCamera.Get();
+        if (!testSounds) return;
         ui.lowTimeSound = tick;
         ui.timeIsRunOutSound = alarm;
-        ui.lowHealthUi = obj("LowHealthUi", false);
-        ui.gameUi = obj("GameUi");
-        ui.miniMapUi = obj("MiniMapUi");
-        ui.continueUi = obj("ContinueUi", false);
-        ui.continueVideoRebornBtn = button("ContinueVideoRebornBtn");
-        ui.continueNoBtn = button("ContinueNoBtn");
-        ui.gameOverUi = obj("GameOverUi", false);
-        ui.gameOverText = label("GameOverText");
-        ui.gameOverText->SetText("GAME  OVER!");
-        ui.gameOverKillCount = label("GameOverKillCount");
-        ui.gameOverHeadshotCount = label("GameOverHeadshotCount");
-        ui.gameOverTimeCount = label("GameOverTimeCount");
-        ui.gameOverRewardsCount = label("GameOverRewardsCount");
-        ui.gameOverGetCoinUI = obj("GameOverGetCoinUI", false);
-        ui.gameOverVideoGetCoinBtn = button("GameOverVideoGetCoinBtn");
-        ui.gameOverNoThanksBtn = button("GameOverNoThanksBtn");
-        ui.gameOverBtns = obj("GameOverBtns", false);
-        ui.gameOverReplayBtn = button("GameOverReplayBtn");
-        ui.gameOverExitBtn = button("GameOverExitBtn");
-        ui.gameOverShareBtn = button("GameOverShareBtn");
-        ui.passLevelUi = obj("PassLevelUi", false);
-        ui.passLevelKillCount = label("PassLevelKillCount");
-        ui.passLevelHeadshotCount = label("PassLevelHeadshotCount");
-        ui.passLevelTimeCount = label("PassLevelTimeCount");
-        ui.passLevelRewardsCount = label("PassLevelRewardsCount");
-        ui.passLevelDoubleRewardUI = obj("PassLevelDoubleRewardUI", false);
-        ui.passLevelMultiRewardText = label("PassLevelMultiRewardText");
-        ui.passLevelVideoDoubleRewardsBtn = button("PassLevelVideoDoubleRewardsBtn");
-        ui.passLevelNoThanksBtn = button("PassLevelNoThanksBtn");
-        ui.passLevelShareRateUI = obj("PassLevelShareRateUI", false);
-        ui.passLevelShareBtn = button("PassLevelShareBtn");
-        ui.passLevelRateBtn = button("PassLevelRateBtn");
-        ui.passLevelCloseShareRateBtn = button("PassLevelCloseShareRateBtn");
-        ui.passLevelBtns = obj("PassLevelBtns", false);
-        ui.passLevelExitBtn = button("PassLevelExitBtn");
-        ui.passLevelNextBtn = button("PassLevelNextBtn");
         ui.buttonSound = click;
-        ui.pauseBtn = button("PauseBtn");
-        ui.reloadBtn = button("ReloadBtn");
-        ui.nextWeaponBtn = button("NextWeaponBtn");
-        ui.jumpBtn = button("JumpBtn");
-        ui.crouchBtn = button("CrouchBtn");
-        ui.zoomBtn = button("ZoomBtn");
-        ui.videoAddBulletBtn = button("VideoAddBulletBtn");
-        ui.pauseUi = obj("PauseUi", false);
-        ui.pauseExitBtn = button("PauseExitBtn");
-        ui.pauseResumeBtn = button("PauseResumeBtn");
-        ui.lookSlider = slider("LookSlider");
-        ui.smoothSlider = slider("SmoothSlider");
-        ui.soundSlider = slider("SoundSlider");
-        ui.lookValue = label("LookValue");
-        ui.smoothValue = label("SmoothValue");
-        ui.soundValue = label("SoundValue");
-        ui.settingShakeBtn = button("SettingShakeBtn");
-        ui.shakeOnObj = obj("ShakeOn");
-        ui.crouchStandBtnImage = &obj("CrouchFace")->AddComponent<engine::ui::Image>();
-        ui.crouchStandBtnImage->sprite = "CrouchTex";
-        ui.zoomUi = obj("ZoomUi", false);
-        ui.zoomSlider = slider("ZoomSlider");
-        ui.zoomFireBtn = button("ZoomFireBtn");
-        ui.zoomQuitBtn = button("ZoomQuitBtn");
-        ui.weaponCamera = weaponCamera.Get();
-        ui.videoAddBulletPanel = obj("VideoAddBulletPanel", false);
-        ui.tipsUi = obj("TipsUi", false);
-        ui.tipsText = label("TipsText");
     }
 
     // ---- The services SDK ------------------------------------------------------------------
@@ -412,11 +324,13 @@ protected:
     engine::platform::FakeClock clock;
     engine::platform::ScopedClock scopedClock;
     engine::World world{{.seed = 1, .headless = true}};
-    engine::TweenManager tweens{world};
+    engine::TweenManager& tweens = world.AddService<engine::TweenManager>(world);
+    std::optional<engine::Boot> boot;
     CodeSceneLoader loader;
     std::unique_ptr<OrloSDK::Services> services;
     ServiceCalls calls;
     engine::AudioClipPtr tick, alarm, click;
+    bool testSounds = true;  ///< The long sounds above in place of the templates' (false: the templates' own).
     GameObject* enemyTemplate = nullptr;
     GameObject* zombieTemplate = nullptr;
     engine::Ref<engine::Camera> weaponCamera;

@@ -26,6 +26,7 @@ constexpr float kNotchMargin = 44.0f;
 
 class BattleUITemplate : public BattleTest {
 protected:
+    BattleUITemplate() { testSounds = false; }
     void BuildBattle(engine::Scene& scene) override {
         GameObject* player = engine::Instantiate(*engine::Templates::Get("Player"), nullptr, nullptr, nullptr, &scene);
         ASSERT_NE(player, nullptr);
@@ -33,10 +34,8 @@ protected:
         player->GetComponent<framework::MobileInput>()->SetInputSource(&framework::InputState::Get());
         enemyTemplate = &GameObject::Create("Soldier", &world.scenes().templateScene());
         enemyTemplate->SetTag("Enemy");
-        engine::Instantiate(*engine::Templates::Get("SoundManager"), nullptr, nullptr, nullptr, &scene);
-        GameObject* ui = engine::Instantiate(*engine::Templates::Get("BattleUI"), nullptr, nullptr, nullptr, &scene);
-        ASSERT_NE(ui, nullptr);
-        ui->GetComponent<GameUI>()->soldierTemplate = engine::TemplateRef{"Soldier", enemyTemplate};
+        BuildSoundManager(scene);
+        BuildHud(scene);
     }
     static engine::ui::Rect RectOf(const GameObject& go) { return go.GetComponent<engine::ui::RectTransform>()->canvasRect(); }
     static void ShowEveryPanel(GameUI& ui, bool shown) {

@@ -76,6 +76,7 @@ TEST_F(Controls, TheSettingsStartFromTheSavedValuesWithoutSavingThem) {
 TEST_F(Controls, EverySettingIsWrittenThroughAndKeptOverARestart) {
     GameUI& ui = StartLevel(1);
     EXPECT_FLOAT_EQ(Look().RotationSensitivity.x, 0.13f) << "the default 0.5 gives 0.13";
+    ui.pauseBtn->Click();  // the settings are on the pause panel
 
     ui.lookSlider->SetValue(0.567f);
     EXPECT_EQ(TextOf(ui.lookValue), "0.56");

@@ -4,6 +4,8 @@
 
 #include "BattleFixture.h"
 
+#include "engine/platform/Localization.h"
+
 #include "sdk/ads/MyAdmobAds.h"
 
 namespace battletest {
@@ -167,7 +169,7 @@ TEST_F(Endings, RevivalIsOfferedOnceAndASecondDeathEndsTheLevel) {
     EXPECT_FALSE(Shown(ui.continueUi));
     EXPECT_TRUE(Shown(ui.gameOverUi));
     EXPECT_EQ(SavedInt("DeathRanking"), 2);
-    EXPECT_EQ(TextOf(ui.gameOverText), "GAME  OVER!") << "the content's title after a death";
+    EXPECT_EQ(TextOf(ui.gameOverText), engine::Localization::Get("Game.GameOver")) << "the content's title after a death";
 }
 
 TEST_F(Endings, WithoutAVideoTheFirstDeathEndsTheLevelAndDecliningTheOfferDoesToo) {

@@ -148,7 +148,7 @@ TEST_F(LevelPlay, KillsAndHeadshotsKeepTheLifetimeCountersAndReportAchievements)
     EXPECT_EQ(SavedInt("KillRanking"), 42);
     EXPECT_EQ(SavedInt("HeadshotRanking"), 8);
 
-    auto& services = static_cast<OrloSDK::LocalGameServices&>(OrloSDK::GameServices::Get());
+    auto& services = static_cast<OrloSDK::LocalGameServices&>(OrloSDK::GameServices::Current());
     namespace ids = OrloSDK::GPGSIds;
     EXPECT_EQ(services.Progress(ids::achievement_first_blood), 100.0);
     EXPECT_EQ(services.Progress(ids::achievement_im_not_a_newbie), 1.0);

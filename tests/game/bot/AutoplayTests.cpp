@@ -4,7 +4,6 @@
 // death takes the coins video. The player's deaths are dealt by the test (the damage a
 // soldier's bullets would do), so that the panels' flow is what is checked.
 
-#include "engine/animation/AnimatorControllers.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/Content.h"
@@ -23,7 +22,6 @@
 #include "framework/player/PlayerEventHub.h"
 #include "game/battle/GameUI.h"
 #include "game/bot/Autoplay.h"
-#include "game/combat/CombatSetup.h"
 #include "game/state/GameData.h"
 #include "game/state/QX_Data.h"
 #include "sdk/Services.h"
@@ -68,11 +66,8 @@ protected:
     void SetUp() override {
         engine::ui::Reset();
         engine::Input::Reset();
-        engine::Content::SetRoot(testsupport::ContentDir());
-        ASSERT_TRUE(engine::Layers::Load(testsupport::ContentDir() / "config/layers.json"));
-        engine::AnimatorControllers::SetFolder(testsupport::ContentDir() / "animators");
-        engine::AudioClips::Main().LoadFolderOnce(testsupport::ContentDir() / "audio");
-        ASSERT_TRUE(engine::platform::Stores::Open(dir.Path()));
+        boot.emplace(testsupport::ContentBoot(dir.Path()));
+        ASSERT_TRUE(boot->ok());
         GameData::ResetToInitialValues();
         game::QX_Data::ResetToInitialValues();
         engine::Input::Attach(world);
@@ -90,17 +85,13 @@ protected:
         o.seed = 5;
         o.headless = true;
         services = std::make_unique<OrloSDK::Services>(o);
-        game::CombatSetup::Install();
     }
     void TearDown() override {
         Autoplay::Stop();
-        game::CombatSetup::Uninstall();
         services.reset();
-        engine::Templates::Clear();
-        engine::platform::Stores::Close();
+        boot.reset();
         GameData::ResetToInitialValues();
         engine::Input::Reset();
-        engine::Layers::Reset();
         engine::ui::Reset();
         engine::Time::SetTimeScale(1.0f);
     }
@@ -149,8 +140,9 @@ protected:
     engine::platform::FakeClock clock;
     engine::platform::ScopedClock scoped;
     engine::World world{{.seed = 3, .headless = true}};
-    engine::TweenManager tweens{world};
-    engine::AudioSystem audio{{.headless = true}};
+    engine::TweenManager& tweens = world.AddService<engine::TweenManager>(world);
+    engine::AudioSystem& audio = world.AddService<engine::AudioSystem>(engine::AudioSystemOptions{.headless = true});
+    std::optional<engine::Boot> boot;
     engine::JsonSceneLoader loader;
     std::unique_ptr<OrloSDK::Services> services;
     std::vector<std::string> lines;

@@ -39,8 +39,8 @@ using engine::Vec3;
 class BotArena : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Content::SetRoot(testsupport::ContentDir());
-        ASSERT_TRUE(engine::Layers::Load(testsupport::ContentDir() / "config/layers.json"));
+        boot.emplace(testsupport::ContentBoot());
+        ASSERT_TRUE(boot->ok());
         engine::ui::Reset();
         engine::Input::Reset();
         engine::Input::Attach(world);
@@ -52,9 +52,7 @@ protected:
         bot.reset();
         engine::Input::Reset();
         engine::ui::Reset();
-        engine::Templates::Clear();
-        engine::Layers::Reset();
-        engine::Content::SetRoot("content");
+        boot.reset();
     }
 
     /// A static box of the map at a centre with a size.
@@ -137,6 +135,7 @@ protected:
     }
 
     engine::World world{{.seed = 7, .headless = true}};
+    std::optional<engine::Boot> boot;
     game::bot::BotSkill skill;
     game::bot::BotHands hands;
     std::unique_ptr<game::bot::BattleBot> bot;

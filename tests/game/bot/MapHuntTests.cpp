@@ -2,7 +2,6 @@
 // at 100 damage: it must find its way to every one of them over the map's navigation mesh and
 // shoot them down with the weapons the scene gives the player, in the level's time.
 
-#include "engine/animation/AnimatorControllers.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/content/Content.h"
 #include "engine/content/JsonSceneLoader.h"
@@ -20,7 +19,6 @@
 #include "game/battle/GameUI.h"
 #include "game/bot/BattleBot.h"
 #include "game/bot/BotHands.h"
-#include "game/combat/CombatSetup.h"
 #include "game/state/GameData.h"
 #include "support/ContentDir.h"
 
@@ -53,7 +51,7 @@ private:
         for (engine::Transform* c : t.children()) SetLayerDown(*c);
     }
 };
-ORLO_REGISTER_COMPONENT(StandInSoldier)
+ORLO_DEFINE_COMPONENT(StandInSoldier)
 
 }  // namespace bottest
 
@@ -65,25 +63,19 @@ using engine::Vec3;
 class MapHuntTest : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
-        engine::Content::SetRoot(testsupport::ContentDir());
-        ASSERT_TRUE(engine::Layers::Load(testsupport::ContentDir() / "config/layers.json"));
-        engine::AnimatorControllers::SetFolder(testsupport::ContentDir() / "animators");
-        engine::AudioClips::Main().LoadFolderOnce(testsupport::ContentDir() / "audio");
+        boot.emplace(testsupport::ContentBoot());
+        ASSERT_TRUE(boot->ok());
         engine::ui::Reset();
         engine::Input::Reset();
         engine::Input::Attach(world);
         world.scenes().SetLoader(&loader);
         game::GameData::ResetToInitialValues();
-        game::CombatSetup::Install();
     }
     void TearDown() override {
         bot.reset();
-        game::CombatSetup::Uninstall();
         engine::Input::Reset();
         engine::ui::Reset();
-        engine::Templates::Clear();
-        engine::Layers::Reset();
-        engine::Content::SetRoot("content");
+        boot.reset();
     }
 
     GameObject& AddStandIn(const Vec3& feet) {
@@ -108,6 +100,7 @@ protected:
     }
 
     engine::World world{{.seed = 3, .headless = true}};
+    std::optional<engine::Boot> boot;
     engine::JsonSceneLoader loader;
     game::bot::BotSkill skill;
     game::bot::BotHands hands;

@@ -1,6 +1,6 @@
 #include "CombatFixture.h"
 
 namespace combat_test {
-ORLO_REGISTER_COMPONENT(DamageProbe)
-ORLO_REGISTER_COMPONENT(IntHeadShotProbe)
+ORLO_DEFINE_COMPONENT(DamageProbe)
+ORLO_DEFINE_COMPONENT(IntHeadShotProbe)
 }  // namespace combat_test

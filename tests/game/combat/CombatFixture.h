@@ -115,7 +115,7 @@ protected:
         return pool;
     }
     /// Brings the physics world up to date with the objects made by the test.
-    void Sync() { engine::PhysicsWorld::Instance().SyncTransforms(); }
+    void Sync() { engine::PhysicsWorld::Get().SyncTransforms(); }
     engine::LayerMask Mask(std::initializer_list<std::string_view> names) { return engine::Layers::GetMask(names); }
 
     static constexpr float kFrame = 1.0f / 60.0f;

@@ -32,19 +32,10 @@ public:
     void CanFire() { ++releases; }
     static constexpr auto Messages = engine::MessageList{engine::Message{"OnMessage_CanFire", &ReleaseProbe::CanFire}};
 };
-ORLO_REGISTER_COMPONENT(ReleaseProbe)
+ORLO_DEFINE_COMPONENT(ReleaseProbe)
 
-class CombatSetupTest : public combat_test::CombatTest {
-protected:
-    void SetUp() override {
-        CombatTest::SetUp();
-        game::CombatSetup::Install();
-    }
-    void TearDown() override {
-        game::CombatSetup::Uninstall();
-        CombatTest::TearDown();
-    }
-};
+// The game's install step (booted by the test program) has set the combat hooks.
+class CombatSetupTest : public combat_test::CombatTest {};
 
 TEST_F(CombatSetupTest, AShotTakesItsProjectileFromThePoolAndReleasesIt) {
     auto& pool = Pool();

@@ -31,7 +31,7 @@ public:
         pushes.push_back({rig, ray, hitPoint, force});
     }
 };
-ORLO_REGISTER_COMPONENT(PushProbe)
+ORLO_DEFINE_COMPONENT(PushProbe)
 
 using combat_test::DamageProbe;
 using combat_test::IntHeadShotProbe;

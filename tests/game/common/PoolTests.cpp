@@ -19,7 +19,7 @@ public:
     engine::Vec3 seen{-1.0f};
     void OnEnable() override { seen = transform().position(); }
 };
-ORLO_REGISTER_COMPONENT(PlaceSeer)
+ORLO_DEFINE_COMPONENT(PlaceSeer)
 
 }  // namespace pooltest
 

@@ -6,7 +6,6 @@
 #include "engine/platform/Input.h"
 #include "engine/tween/TweenManager.h"
 #include "framework/player/PlayerEventHub.h"
-#include "game/combat/CombatSetup.h"
 #include "game/state/GameData.h"
 
 #include <vector>
@@ -30,14 +29,9 @@ protected:
     void SetUp() override {
         GameSceneTest::SetUp();
         game::GameData::ResetToInitialValues();
-        game::CombatSetup::Install();
         engine::Input::Attach(world);
     }
-    void TearDown() override {
-        game::CombatSetup::Uninstall();
-        GameSceneTest::TearDown();
-    }
-    engine::TweenManager tweens{world};
+    engine::TweenManager& tweens = world.AddService<engine::TweenManager>(world);
 };
 
 TEST_F(BattlePlayTest, HoldingFireHitsTheWallAheadAndQSwitchesWeapons) {

@@ -1,7 +1,6 @@
 #pragma once
 // A world that loads the game's own scenes from the source tree's content folder.
 
-#include "engine/animation/AnimatorControllers.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/content/Content.h"
 #include "engine/content/JsonSceneLoader.h"
@@ -24,17 +23,12 @@ using engine::GameObject;
 class GameSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Content::SetRoot(testsupport::ContentDir());
-        ASSERT_TRUE(engine::Layers::Load(testsupport::ContentDir() / "config/layers.json"));
-        engine::AnimatorControllers::SetFolder(testsupport::ContentDir() / "animators");
-        // Sound fields name clips; the game synthesizes them all before its first scene.
-        engine::AudioClips::Main().LoadFolderOnce(testsupport::ContentDir() / "audio");
+        boot.emplace(testsupport::ContentBoot());
+        ASSERT_TRUE(boot->ok());
         world.scenes().SetLoader(&loader);
     }
     void TearDown() override {
-        engine::Templates::Clear();
-        engine::Layers::Reset();
-        engine::Content::SetRoot("content");
+        boot.reset();
     }
 
     /// Loads a scene of the game; the content warnings it caused.
@@ -58,6 +52,7 @@ protected:
     }
 
     engine::World world{{.seed = 1, .headless = true}};
+    std::optional<engine::Boot> boot;
     engine::JsonSceneLoader loader;
 };
 

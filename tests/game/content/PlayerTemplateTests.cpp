@@ -44,19 +44,16 @@ constexpr CatalogueRow kCatalogue[] = {
 class PlayerTemplateTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Content::SetRoot(testsupport::ContentDir());
-        ASSERT_TRUE(engine::Layers::Load(testsupport::ContentDir() / "config/layers.json"));
-        engine::AudioClips::Main().LoadFolderOnce(testsupport::ContentDir() / "audio");
+        boot.emplace(testsupport::ContentBoot());
+        ASSERT_TRUE(boot->ok());
         warningsBefore = engine::Content::WarningCount();
         root = engine::Templates::Get("Player");
         ASSERT_NE(root, nullptr);
     }
-    void TearDown() override {
-        engine::Content::SetRoot("content");
-        engine::Layers::Reset();
-    }
+    void TearDown() override { boot.reset(); }
 
     engine::World world;
+    std::optional<engine::Boot> boot;
     engine::GameObject* root = nullptr;
     int warningsBefore = 0;
 };

@@ -10,7 +10,6 @@
 #include "engine/render/Window.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Layout.h"
-#include "game/combat/CombatSetup.h"
 #include "game/state/GameData.h"
 
 #include <cstdint>
@@ -46,14 +45,12 @@ protected:
         engine::ui::Reset();
         engine::ui::SetScreenSize(kWidth, kHeight);
         game::GameData::ResetToInitialValues();
-        game::CombatSetup::Install();
         engine::Input::Attach(world);
         renderer_->Attach(world);
     }
     void TearDown() override {
         if (!renderer_) return;
         renderer_->Detach(world);
-        game::CombatSetup::Uninstall();
         engine::ui::Reset();
         GameSceneTest::TearDown();
     }
@@ -76,7 +73,7 @@ protected:
         return colours.size();
     }
 
-    engine::TweenManager tweens{world};
+    engine::TweenManager& tweens = world.AddService<engine::TweenManager>(world);
     static inline std::unique_ptr<engine::render::Window> window_;
     static inline std::unique_ptr<engine::render::Renderer> renderer_;
 };

@@ -3,7 +3,6 @@
 // navigation mesh, a ring of cover points, a player with a first-person camera and a damage
 // handler, the level controller and the sound player; soldiers come from the real template.
 
-#include "engine/animation/AnimatorControllers.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/content/Content.h"
@@ -49,11 +48,8 @@ protected:
 
     void SetUp() override {
         // Kills and headshots are counted in the saved statistics.
-        ASSERT_TRUE(engine::platform::Stores::Open(dataFolder.Path()));
-        engine::Content::SetRoot(testsupport::ContentDir());
-        ASSERT_TRUE(engine::Layers::Load(testsupport::ContentDir() / "config/layers.json"));
-        engine::AnimatorControllers::SetFolder(testsupport::ContentDir() / "animators");
-        LoadClipsOnce();
+        boot.emplace(testsupport::ContentBoot(dataFolder.Path()));
+        ASSERT_TRUE(boot->ok());
         game::GameData::ResetToInitialValues();
         game::QX_Data::ResetToInitialValues();
         game::GameData::CurrentSelectLevelCount = 1;
@@ -63,26 +59,9 @@ protected:
         sounds = &GameObject::Create("SoundManager").AddComponent<game::SoundManager>();
     }
     void TearDown() override {
-        engine::Templates::Clear();
-        engine::Layers::Reset();
+        boot.reset();
         game::GameData::ResetToInitialValues();
         game::QX_Data::ResetToInitialValues();
-        engine::Content::SetRoot("content");
-        engine::platform::Stores::Close();
-    }
-
-    static void LoadClipsOnce() {
-        // Sound fields name clips; the game synthesizes them all before its first scene. Other
-        // tests may have loaded a few files only: the ones the soldier uses are made sure of.
-        engine::AudioClips& clips = engine::AudioClips::Main();
-        clips.LoadFolderOnce(testsupport::ContentDir() / "audio");
-        const std::pair<const char*, const char*> needed[] = {{"soldier_headshot", "audio/voices.json"},
-                                                              {"shot_enemy_rifle", "audio/weapons.json"},
-                                                              {"impact_flesh", "audio/impacts.json"},
-                                                              {"gun_pickup", "audio/reloads.json"}};
-        for (const auto& [clip, file] : needed) {
-            if (!clips.Contains(clip)) clips.LoadFile(testsupport::ContentDir() / file);
-        }
     }
 
     /// A static box of map geometry centred at `center`.
@@ -137,7 +116,7 @@ protected:
     /// Bakes the navigation mesh of the map geometry made so far.
     void Bake() {
         engine::Physics::SyncTransforms();
-        ASSERT_TRUE(engine::Navigation::Instance().BuildFromScenes());
+        ASSERT_TRUE(engine::Navigation::Get().BuildFromScenes());
     }
     /// The game's pool, started.
     game::QX_PoolManager& Pool() {
@@ -192,6 +171,7 @@ protected:
 
     testsupport::TempDir dataFolder;
     engine::World world{{.seed = 1, .headless = true}};
+    std::optional<engine::Boot> boot;
     game::GameUI* ui = nullptr;
     game::SoundManager* sounds = nullptr;
     GameObject* player = nullptr;

@@ -32,7 +32,7 @@ public:
         engine::Message{"Shoot", &HitRecorder::Shoot},
     };
 };
-ORLO_REGISTER_COMPONENT(HitRecorder)
+ORLO_DEFINE_COMPONENT(HitRecorder)
 
 }  // namespace enemytest
 

@@ -8,7 +8,6 @@
 #include "engine/platform/Localization.h"
 #include "engine/platform/SystemLanguage.h"
 #include "game/frontend/LanguageSetting.h"
-#include "game/frontend/LanguageSettingBtn.h"
 #include "sdk/language/MyLanguage.h"
 
 namespace battletest {
@@ -39,26 +38,26 @@ protected:
     }
     void BuildBattle(engine::Scene& scene) override {
         BattleTest::BuildBattle(scene);
-        // The pause panel's language button, and a label that follows the language.
-        GameObject& pause = scene.FindRoot("BattleUI")->transform().Find("PauseUi")->gameObject();
-        GameObject& button = engine::ui::RectTransform::CreateObject("LanguageBtn", &pause.transform()).gameObject();
-        // Clear of the code-built HUD's widgets, which all sit at the centre.
-        button.GetComponent<engine::ui::RectTransform>()->SetSizeDelta({200, 60});
-        button.GetComponent<engine::ui::RectTransform>()->SetAnchoredPosition({300, 250});
-        button.AddComponent<engine::ui::Image>();
-        button.AddComponent<engine::ui::Button>();
-        button.AddComponent<game::LanguageSettingBtn>();
+        // A label of the pause panel that follows the language.
+        std::vector<GameObject*> roots;
+        scene.GetRootGameObjects(roots);
+        for (GameObject* root : roots) {
+            if (GameUI* ui = root->GetComponent<GameUI>()) pause = ui->pauseUi.Get();
+        }
+        ASSERT_NE(pause, nullptr);
         engine::ui::Text& label =
-            engine::ui::RectTransform::CreateObject("Label", &pause.transform()).gameObject().AddComponent<engine::ui::Text>();
+            engine::ui::RectTransform::CreateObject("Label", &pause->transform()).gameObject().AddComponent<engine::ui::Text>();
         label.SetKey("Game.Resume");
         resumeLabel = &label;
     }
+    /// The pause panel's language button.
+    PressResult PressLanguageButton() { return Press(pause->transform().Find("Panel/LanguageBtn")->gameObject()); }
     /// The battle paused, the services up (a German device), the panel opened from the pause panel.
     LanguageSetting& Open() {
         StartAds();
         GameUI& ui = StartLevel(1);
         ui.pauseBtn->Click();
-        EXPECT_EQ(Press("BattleUI/PauseUi/LanguageBtn"), PressResult::Pressed);
+        EXPECT_EQ(PressLanguageButton(), PressResult::Pressed);
         Frame();
         GameObject* made = engine::GameObject::Find(kPanel);
         EXPECT_NE(made, nullptr);
@@ -87,6 +86,7 @@ protected:
     }
 
     engine::ui::Text* resumeLabel = nullptr;
+    GameObject* pause = nullptr;
 };
 
 TEST_F(LanguagePanel, ADeviceSetToGermanOpensThePanelOnGermanOnly) {
@@ -135,7 +135,7 @@ TEST_F(LanguagePanel, TheBackKeyClosesThePanelAndLeavesThePauseUp) {
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
 
     // Opened again: the same panel, on the language chosen.
-    ASSERT_EQ(Press("BattleUI/PauseUi/LanguageBtn"), PressResult::Pressed);
+    ASSERT_EQ(PressLanguageButton(), PressResult::Pressed);
     EXPECT_EQ(engine::GameObject::Find(kPanel), &panel);
     ASSERT_EQ(Press(std::string(kPanel) + "/Panel/CloseBtn"), PressResult::Pressed);
     EXPECT_FALSE(panel.activeSelf());

@@ -13,7 +13,7 @@ namespace OrloSDK {
 class TestService final : public Singleton<TestService> {
     ORLO_COMPONENT(TestService)
 };
-ORLO_REGISTER_COMPONENT(TestService)
+ORLO_DEFINE_COMPONENT(TestService)
 }  // namespace OrloSDK
 
 namespace {

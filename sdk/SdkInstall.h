@@ -1,0 +1,14 @@
+#pragma once
+// The services SDK's install step: its component classes.
+
+#include "engine/core/LayerInstall.h"
+
+namespace OrloSDK {
+
+/// Registers what the layer offers (see the .cpp for the list); the boot calls it at start-up.
+void Install(engine::LayerInstall& in);
+
+/// The layer's install step, for engine::BootDef::layers.
+inline constexpr engine::LayerStep kSdkLayer{"sdk", &Install};
+
+}  // namespace OrloSDK
