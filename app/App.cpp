@@ -8,7 +8,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/navigation/Navigation.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/FrameClock.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/SystemLanguage.h"
 #include "engine/render/FramePacer.h"
@@ -18,10 +20,12 @@
 #include "framework/FrameworkInstall.h"
 #include "game/GameInstall.h"
 #include "game/bot/Autoplay.h"
+#include "game/bot/HomeTab.h"
 #include "game/state/GameData.h"
 #include "sdk/SdkInstall.h"
 #include "sdk/Services.h"
 #include "sdk/ads/Ads.h"
+#include "sdk/loading/MyLoading.h"
 #include "sdk/root/Orlo.h"
 #include "tools/ContentValidator.h"
 
@@ -29,6 +33,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 namespace app {
@@ -55,13 +60,15 @@ std::filesystem::path FindContent(const AppOptions& o) {
     return std::filesystem::absolute("content");
 }
 
-// Until the home menu exists, a run without --map opens straight into level 1 on Dust2.
-std::string StartScene(const AppOptions& o) { return o.map.empty() ? "Dust2" : o.map; }
+// Without --map the game opens at home (the start-up loading screen, then the home menu).
+std::string StartScene(const AppOptions& o) { return o.map.empty() ? "Home" : o.map; }
 
-/// Puts the battle the command line asks for into the game state, as the home menu would.
+/// Puts the battle the command line asks for into the game state, as the home menu would,
+/// after reading the saved fields as the home scene does when it starts.
 void SelectBattle(const AppOptions& o) {
     using game::GameData;
-    const std::string map = StartScene(o);
+    GameData::ReadGameData();
+    const std::string& map = o.map;
     GameData::CurrentMapId = map == "IceWorld" ? game::MapId::IceWorld
                              : map == "Awp"    ? game::MapId::Awp
                                                : game::MapId::Dust2;
@@ -128,6 +135,9 @@ int Run(const AppOptions& o) {
     int status = 0;
     {
         engine::World world(worldOptions);
+        // Headless frames are worked out faster than they are timed: the wall clock goes with them.
+        std::optional<engine::platform::FrameClock> frameClock;
+        if (headless) frameClock.emplace(world);
         engine::Input::Attach(world);  // headless too: the bot feeds its input through it
         if (renderer) renderer->Attach(world);
         if (window) window->focusChanged.Subscribe([&world](bool focus) { world.SendApplicationFocus(focus); });
@@ -155,20 +165,21 @@ int Run(const AppOptions& o) {
         sdkOptions.headless = headless;
         OrloSDK::Services sdk(sdkOptions);
 
-        SelectBattle(o);
+        if (!o.map.empty()) SelectBattle(o);
         const std::string scene = StartScene(o);
         if (!world.scenes().LoadScene(scene)) {
             engine::log::Error("the start scene '{}' could not be loaded", scene);
             status = 1;
         } else {
             engine::log::Info("started in scene '{}' (seed {})", scene, worldOptions.seed);
-            // Until the start-up loading screen exists, the services start with the first scene.
-            if (OrloSDK::Orlo* root = sdk.EnsureRoot()) {
-                if (auto* ads = root->ads()) ads->InitServices();
-            }
+            // The home scene's start-up loading screen starts the services; a battle entered
+            // straight from the command line shows none, so it starts them here.
+            if (sdk.EnsureRoot() && !o.map.empty()) OrloSDK::MyLoading::StartServices();
+            if (!o.homeTab.empty()) game::bot::OpenHomeTab(o.homeTab);
             if (o.autoplay) {
                 game::bot::AutoplayOptions autoplay;
-                autoplay.map = scene;
+                autoplay.fromHome = o.map.empty();
+                if (!o.map.empty()) autoplay.map = o.map;
                 autoplay.mode = o.mode;
                 autoplay.level = o.level;
                 autoplay.levels = o.levels;
@@ -183,6 +194,7 @@ int Run(const AppOptions& o) {
             auto next = std::chrono::steady_clock::now();
             for (int64_t frame = 0; !g_quit && (o.frames < 0 || frame < o.frames); ++frame) {
                 if (o.autoplay && game::bot::Autoplay::Finished()) break;
+                if (engine::Application::QuitRequested()) break;  // the exit dialog's yes
                 if (window) {
                     if (!window->PumpEvents()) break;  // the window was closed
                     world.Step(window->offscreen() ? kStep : pacer.Wait());

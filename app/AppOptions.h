@@ -21,6 +21,8 @@ struct AppOptions {
     bool botWatchAds = false;
     int64_t frames = -1;  ///< exit after this many frames; -1: run until closed
     std::string screenshot;
+    std::string homeTab;  ///< map or shop: opened by taps once the home screen is up
+
     std::string channel = "GooglePlay";
     std::string appId = "com.orlo.fps.shooter";
     std::string language;

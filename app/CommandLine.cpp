@@ -28,6 +28,8 @@ std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitStatu
     cli.add_flag("--bot-watch-ads", o.botWatchAds, "the bot accepts rewarded videos and watches them to the end");
     cli.add_option("--frames", o.frames, "exit after this many frames")->check(CLI::Range(int64_t{0}, int64_t{1} << 40));
     cli.add_option("--screenshot", o.screenshot, "write the last frame as PNG (renders offscreen without a display)");
+    cli.add_option("--home-tab", o.homeTab, "at home: open the map or shop tab by taps once the home screen shows (for screenshots)")
+        ->check(CLI::IsMember({"map", "shop"}));
     cli.add_option("--channel", o.channel, "distribution channel of the build (GooglePlay, ...)");
     cli.add_option("--app-id", o.appId, "application identifier of the build");
     cli.add_option("--language", o.language, "the device's language: a name (German, ChineseTraditional) or a locale (de_DE)")

@@ -40,14 +40,18 @@
 #include "game/enemies/RandomEnemyTex.h"
 #include "game/enemies/WeaponItem.h"
 #include "game/enemies/Zombie.h"
+#include "game/frontend/HomeNPC.h"
+#include "game/frontend/HomeUI.h"
 #include "game/frontend/LanguageSetting.h"
 #include "game/frontend/LanguageSettingBtn.h"
 #include "game/frontend/Loading.h"
 #include "game/frontend/LoadingText.h"
+#include "game/frontend/PlayGetCoinAni.h"
 #include "game/frontend/QX_HomeBGSound.h"
 #include "game/frontend/QX_HomeMusicManager.h"
 #include "game/frontend/QX_LevelBGSound.h"
 #include "game/frontend/SoundManager.h"
+#include "game/frontend/WeaponValue.h"
 #include "game/presentation/BGResize.h"
 #include "game/presentation/Content.h"
 #include "game/presentation/GradientAni.h"
@@ -111,7 +115,11 @@ void Install(engine::LayerInstall& in) {
         QX_ModifyShader,
         QX_UIDisplay,
         SetScreen,
-        ShowFPS>();
+        ShowFPS,
+        HomeNPC,
+        HomeUI,
+        PlayGetCoinAni,
+        WeaponValue>();
 
     // What the services SDK reads of the game.
     static const SdkHost host;

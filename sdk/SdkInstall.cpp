@@ -10,6 +10,7 @@
 #include "sdk/common/MyPool.h"
 #include "sdk/houseads/MyAds.h"
 #include "sdk/language/MyLanguage.h"
+#include "sdk/loading/MyLoading.h"
 #include "sdk/privacy/MyPrivacy.h"
 #include "sdk/privacy/PrivacyCN.h"
 #include "sdk/remoteconfig/MyFirebase.h"
@@ -34,6 +35,7 @@ void Install(engine::LayerInstall& in) {
         MyPool,
         MyAds,
         MyLanguage,
+        MyLoading,
         MyPrivacy,
         PrivacyCN,
         MyFirebase,

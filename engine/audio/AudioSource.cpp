@@ -1,5 +1,6 @@
 #include "engine/audio/AudioSource.h"
 
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -26,6 +27,11 @@ uint32_t NextVoiceId() {
 
 double Now() { return Time::realtimeSinceStartup(); }
 }  // namespace
+
+double AudioSource::SinceAdvance() const {
+    // While the listener is paused no time passes for a sound.
+    return AudioListener::pause() ? 0.0 : std::max(0.0, Now() - lastRealtime_);
+}
 
 const std::vector<AudioSource*>& AudioSource::Live() { return g_live; }
 
@@ -80,9 +86,8 @@ bool AudioSource::Step(Voice& v, double seconds) const {
 }
 
 void AudioSource::Advance() {
-    const double now = Now();
-    const double dt = std::max(0.0, now - lastRealtime_);
-    lastRealtime_ = now;
+    const double dt = SinceAdvance();
+    lastRealtime_ = Now();
     main_.loops = loop;
     if (paused_) return;
     // A sound that ended by itself is left to finish in the mixer: only cuts are sent there.
@@ -157,7 +162,7 @@ void AudioSource::UnPause() {
 
 bool AudioSource::isPlaying() const {
     if (paused_) return false;
-    const double dt = std::max(0.0, Now() - lastRealtime_);
+    const double dt = SinceAdvance();
     if (main_.id) {
         Voice v = main_;
         v.loops = loop;
@@ -174,7 +179,7 @@ float AudioSource::time() const {
     if (!main_.id) return 0.0f;
     Voice v = main_;
     v.loops = loop;
-    if (!paused_ && !Step(v, std::max(0.0, Now() - lastRealtime_))) return 0.0f;
+    if (!paused_ && !Step(v, SinceAdvance())) return 0.0f;
     return static_cast<float>(v.position);
 }
 

@@ -5,7 +5,8 @@
 // Sources run on real time: a clip of length L at pitch p plays for L / p seconds of real time,
 // whatever the time scale, and isPlaying() turns false then. A time scale of 0 does not pause
 // sound; the game pauses the sources it wants silent (Pause/UnPause) and scales pitch itself
-// where sound should follow game time.
+// where sound should follow game time. While the listener is paused (AudioListener::SetPause)
+// every source stands still where it is.
 //
 // Content fields:
 // | key            | type            | default     | limits                                  |
@@ -110,6 +111,8 @@ public:
     void Update() override;
 
 private:
+    // Real seconds to move the sounds on by since the last Advance.
+    double SinceAdvance() const;
     // Moves a voice on by `seconds` of real time; false once it has ended.
     bool Step(Voice& v, double seconds) const;
     void Cut(Voice& v);

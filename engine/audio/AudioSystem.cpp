@@ -124,7 +124,7 @@ void AudioSystem::Update() {
                                     : SpatialGains(settings, vec3::zero, listener);
         VoiceParams params;
         params.pitch = std::isfinite(source->pitch) ? std::clamp(source->pitch, 0.0f, 3.0f) : 1.0f;
-        params.paused = source->isPaused();
+        params.paused = source->isPaused() || AudioListener::pause();
         source->ForEachVoice([&](const AudioSource::Voice& v) {
             params.gainLeft = gain.left * v.volumeScale;
             params.gainRight = gain.right * v.volumeScale;

@@ -7,7 +7,7 @@ namespace engine {
 void Time::BeginFrame(float realSeconds) {
     realSeconds = std::max(realSeconds, 0.0f);
     state_.unscaledDeltaTime = realSeconds;
-    state_.deltaTime = std::min(realSeconds, state_.maximumDeltaTime) * state_.timeScale;
+    state_.deltaTime = std::min(realSeconds, state_.maximumDeltaTime) * timeScale();
     state_.time += state_.deltaTime;
     state_.realtime += realSeconds;
     ++state_.frameCount;

@@ -19,7 +19,7 @@ void PauseUtility::Pause(bool paused) {
     PauseState& s = engine::World::Current().Service<PauseState>();
     if (paused == s.paused) return;
     if (paused) {
-        s.savedTimeScale = engine::Time::timeScale();
+        s.savedTimeScale = engine::Time::gameTimeScale();  // not the 0 of a hold under an ad
         s.savedCursorLock = engine::Input::cursorLocked();
         engine::Time::SetTimeScale(0.0f);
         engine::Input::SetCursorLocked(false);  // the pause panel needs the pointer

@@ -9,6 +9,8 @@
 #include "game/bot/BattleBot.h"
 #include "game/bot/BattleScreen.h"
 #include "game/bot/BotHands.h"
+#include "game/bot/MenuBot.h"
+#include "game/frontend/HomeUI.h"
 #include "game/state/GameData.h"
 #include "sdk/backends/AdOverlay.h"
 
@@ -47,6 +49,7 @@ public:
         }
         hook_ = engine::World::Current().AddHook(engine::FramePhase::LateUpdate, [this] { Frame(); });
         world_ = engine::World::Current().serial();
+        if (options_.fromHome) EnterMenu(MenuPlan{options_.map, options_.mode, 0, false});
     }
     ~Run() {
         if (engine::World::HasCurrent() && engine::World::Current().serial() == world_)
@@ -60,9 +63,12 @@ public:
     const std::vector<LevelReport>& reports() const { return reports_; }
 
 private:
-    enum class Phase { WaitBattle, Play, Ending, Done };
+    enum class Phase { Menu, WaitBattle, Play, Ending, Done };
 
     void Frame();
+    void Menu();
+    void EnterMenu(MenuPlan plan);
+    bool TapObject(engine::GameObject& object);
     void WaitBattle();
     void Play();
     void Ending();
@@ -79,6 +85,10 @@ private:
     uint64_t world_ = 0;
     BotHands hands_;
     std::unique_ptr<BattleBot> bot_;
+    std::unique_ptr<MenuBot> menu_;
+    float menuTime_ = 0.0f;      // s in the home menu
+    int levelsSinceShop_ = 0;
+    std::string map_, mode_;     // of the level being played
     Phase phase_ = Phase::WaitBattle;
     bool failed_ = false;
     std::vector<LevelReport> reports_;
@@ -105,16 +115,43 @@ void Run::Fail(const std::string& why) {
 bool Run::Tap(Widget widget) {
     if (!Ready()) return false;
     engine::GameObject* object = BattleScreen::Find(widget);
-    if (!object) return false;
-    const engine::ui::PressResult r = TapWidget(*object);
+    return object && TapObject(*object);
+}
+
+bool Run::TapObject(engine::GameObject& object) {
+    if (!Ready()) return false;
+    const engine::ui::PressResult r = TapWidget(object);
     wait_ = options_.readDelay;
     if (r == engine::ui::PressResult::Pressed) {
         pressWarned_ = false;
         return true;
     }
-    if (!pressWarned_) engine::log::Info("autoplay: tap on {} did not land ({})", BattleScreen::Name(widget), engine::ui::ToString(r));
+    if (!pressWarned_) engine::log::Info("autoplay: tap on {} did not land ({})", PathOf(object), engine::ui::ToString(r));
     pressWarned_ = true;
     return false;
+}
+
+void Run::EnterMenu(MenuPlan plan) {
+    if (plan.shop) levelsSinceShop_ = 0;
+    menu_ = std::make_unique<MenuBot>(
+        std::move(plan), [this](engine::GameObject& o) { return TapObject(o); },
+        [this](const std::string& line) { options_.output(line); });
+    menuTime_ = 0.0f;
+    phase_ = Phase::Menu;
+}
+
+void Run::Menu() {
+    menuTime_ += engine::Time::unscaledDeltaTime();
+    if (menuTime_ > options_.menuTimeout) {
+        Fail(std::string("the home menu did not lead to a battle within ") +
+             std::to_string(static_cast<int>(options_.menuTimeout)) + " s (" + menu_->StateName() + ")");
+        return;
+    }
+    if (menu_->Step()) {
+        menu_.reset();
+        phase_ = Phase::WaitBattle;
+        waited_ = 0.0f;
+    }
 }
 
 bool Run::HandleAd() {
@@ -138,7 +175,7 @@ void Run::Frame() {
     if (phase_ == Phase::Done) return;
     const float dt = engine::Time::unscaledDeltaTime();
     wait_ -= dt;
-    if (phase_ != Phase::WaitBattle) {
+    if (phase_ != Phase::WaitBattle && phase_ != Phase::Menu) {
         levelTime_ += dt;
         if (levelTime_ > options_.levelTimeout) {
             Fail("level " + std::to_string(BattleScreen::Counts().level) + " did not end within " +
@@ -154,6 +191,7 @@ void Run::Frame() {
         return;
     }
     switch (phase_) {
+        case Phase::Menu: Menu(); break;
         case Phase::WaitBattle: WaitBattle(); break;
         case Phase::Play: Play(); break;
         case Phase::Ending: Ending(); break;
@@ -176,6 +214,8 @@ void Run::WaitBattle() {
             balanceAtStart_ = GameData::GetMoneyCount();
             levelTime_ = 0.0f;
             continueAsked_ = coinVideoAsked_ = doubleAsked_ = false;
+            map_ = std::string(HomeUI::SceneOf(GameData::CurrentMapId));
+            mode_ = GameData::CurrentGameMode == GameMode::ZombieMode ? "ZombieMode" : "LevelMode";
             engine::log::Info("autoplay: level {} started", BattleScreen::Counts().level);
             return;
         }
@@ -264,8 +304,8 @@ void Run::EndingPassed() {
 void Run::FinishLevel(Widget next) {
     const LevelCounts c = BattleScreen::Counts();
     LevelReport r;
-    r.map = options_.map;
-    r.mode = options_.mode;
+    r.map = map_.empty() ? options_.map : map_;
+    r.mode = mode_.empty() ? options_.mode : mode_;
     r.level = c.level;
     r.result = reason_ == LevelReport::Reason::Quota ? LevelReport::Result::Passed : LevelReport::Result::GameOver;
     r.reason = reason_;
@@ -289,6 +329,20 @@ void Run::FinishLevel(Widget next) {
     }
     previous_ = BattleScreen::Controller();
     wait_ = 0.0f;
+    // Home for the shop and the map screen: always when the run started there, otherwise when
+    // the weapons run low on ammunition or every few levels to spend the coins.
+    ++levelsSinceShop_;
+    const bool passed = r.result == LevelReport::Result::Passed;
+    if (options_.fromHome || MenuBot::AmmoRunsLow() || levelsSinceShop_ >= options_.shopEvery) {
+        const Widget exit = passed ? Widget::PassExitBtn : Widget::GameOverExitBtn;
+        if (!Tap(exit)) {
+            Fail(std::string("could not tap ") + BattleScreen::Name(exit) + " to go home");
+            return;
+        }
+        bot_.reset();
+        EnterMenu(MenuPlan{r.map, r.mode, options_.fromHome ? 0 : (passed ? r.level + 1 : r.level), true});
+        return;
+    }
     if (!Tap(next)) {
         Fail(std::string("could not tap ") + BattleScreen::Name(next) + " to go on");
         return;

@@ -1,8 +1,10 @@
 #pragma once
-// The autoplay run: the bot plays the battle the game was started in, goes through the end
-// panels like a person (declining video offers, or with watchAds accepting them and watching
-// each ad to its end), prints one level_end line per finished level, and after `levels`
-// levels says it is finished so that the app can exit.
+// The autoplay run: the bot plays the battle the game was started in, or, started at home,
+// chooses its battle through the home menu; it goes through the end panels like a person
+// (declining video offers, or with watchAds accepting them and watching each ad to its end),
+// prints one level_end line per finished level, and after `levels` levels says it is finished
+// so that the app can exit. Between levels it goes home to the shop when its weapons run low
+// (always when it started at home) and chooses the next battle on the map screen.
 //
 // The app starts it once its world exists and the battle is selected, and stops stepping the
 // world when Finished():
@@ -27,7 +29,8 @@
 namespace game::bot {
 
 struct AutoplayOptions {
-    std::string map = "Dust2";       ///< Map of the first level (for the summary line).
+    bool fromHome = false;           ///< The run starts in the home scene and picks its levels there.
+    std::string map = "Dust2";       ///< Map of the levels.
     std::string mode = "LevelMode";  ///< Mode of the levels.
     int level = 1;                   ///< First level played. [Limit: >= 1]
     int levels = 1;                  ///< Levels finished before the run ends. [Limit: >= 1]
@@ -36,7 +39,9 @@ struct AutoplayOptions {
     float readDelay = 0.5f;          ///< Seconds a panel is looked at before a tap on it. [Limit: 0-5]
     float startTimeout = 30.0f;      ///< Seconds the battle may take to appear before the run fails. [Limit: > 0]
     float levelTimeout = 420.0f;     ///< Seconds one level may take, panels included, before the run fails. [Limit: > 0]
-    /// Where the level_end lines go; empty: standard output (flushed after each line).
+    float menuTimeout = 120.0f;      ///< Seconds the home menu may take, shop included, before the run fails. [Limit: > 0]
+    int shopEvery = 3;               ///< Started in a battle: levels between shop visits when ammunition lasts. [Limit: >= 1]
+    /// Where the level_end and shop lines go; empty: standard output (flushed after each line).
     std::function<void(const std::string& line)> output;
 };
 

@@ -31,7 +31,7 @@ bool GameData::HasAdsRemoved() {
     return Stores::Secure().GetBool(keys::adsRemoved.name, keys::adsRemoved.defaultValue);
 }
 
-void GameData::LoadPersistedFields() {
+void GameData::ReadGameData() {
     auto& prefs = Stores::Prefs();
     const auto load = [&prefs](const auto& key) {
         auto& field = Field(key);

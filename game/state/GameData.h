@@ -2,8 +2,9 @@
 // The process-wide game state: the home-menu selection, settings, progress and possessions,
 // and a few flags that outlive scene loads. Never instantiated; every scene reads and writes
 // the static fields directly. Persisted fields are written through to the preference store by
-// Save the moment they change, and reloaded by LoadPersistedFields each time the home scene
-// starts. The coin balance is never held in memory: it lives in the sealed store only.
+// Save the moment they change, and reloaded by ReadGameData each time the home scene
+// starts (and before a battle entered straight from the command line). The coin balance is
+// never held in memory: it lives in the sealed store only.
 
 #include "game/state/AdPlacement.h"
 #include "game/state/GameDataState.h"
@@ -94,8 +95,9 @@ public:
 
     /// Loads every persisted field from the preference store, passing the field's current value
     /// as the default, so a value changed in memory but never saved survives until a restart.
-    /// The home scene calls it each time it starts.
-    static void LoadPersistedFields();
+    /// The home scene calls it each time it starts; a battle started straight from the command
+    /// line calls it before the battle scene loads.
+    static void ReadGameData();
 
     /// The field a key mirrors.
     template <typename T>

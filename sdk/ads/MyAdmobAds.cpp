@@ -32,6 +32,15 @@ const std::string& Tier(int attempt, const std::string& high, const std::string&
     return all;
 }
 
+// What an SDK event does: raise one of the provider's lists, while the provider lives. An ad on
+// screen is held by the SDK and may report after the provider has gone.
+template <typename... Args>
+auto RaiseOn(MyAdmobAds& provider, engine::Event<> MyAdmobAds::*list) {
+    return [self = engine::Ref<MyAdmobAds>(&provider), list](const Args&...) {
+        if (MyAdmobAds* p = self.Get()) (p->*list).Raise();
+    };
+}
+
 }  // namespace
 
 void MyAdmobAds::Awake() {
@@ -129,12 +138,12 @@ void MyAdmobAds::RequestAndLoadRewardAd() {
     rewardedAd = client->CreateRewardedAd(id);
     if (rewardedAdId_High.empty() || !rewardedAd) return;
 
-    rewardedAd->OnAdLoaded.Subscribe([this] { OnAdLoadedEvent_RewardedAd.Raise(); });
-    rewardedAd->OnAdFailedToLoad.Subscribe([this](const AdError&) { OnAdFailedToLoadEvent_RewardedAd.Raise(); });
-    rewardedAd->OnAdOpening.Subscribe([this] { OnAdOpeningEvent_RewardedAd.Raise(); });
-    rewardedAd->OnAdFailedToShow.Subscribe([this](const AdError&) { OnAdFailedToShowEvent_Rewarded.Raise(); });
-    rewardedAd->OnAdClosed.Subscribe([this] { OnAdClosedEvent_RewardedAd.Raise(); });
-    rewardedAd->OnUserEarnedReward.Subscribe([this](const Reward&) { OnUserEarnedRewardEvent.Raise(); });
+    rewardedAd->OnAdLoaded.Subscribe(RaiseOn(*this, &MyAdmobAds::OnAdLoadedEvent_RewardedAd));
+    rewardedAd->OnAdFailedToLoad.Subscribe(RaiseOn<AdError>(*this, &MyAdmobAds::OnAdFailedToLoadEvent_RewardedAd));
+    rewardedAd->OnAdOpening.Subscribe(RaiseOn(*this, &MyAdmobAds::OnAdOpeningEvent_RewardedAd));
+    rewardedAd->OnAdFailedToShow.Subscribe(RaiseOn<AdError>(*this, &MyAdmobAds::OnAdFailedToShowEvent_Rewarded));
+    rewardedAd->OnAdClosed.Subscribe(RaiseOn(*this, &MyAdmobAds::OnAdClosedEvent_RewardedAd));
+    rewardedAd->OnUserEarnedReward.Subscribe(RaiseOn<Reward>(*this, &MyAdmobAds::OnUserEarnedRewardEvent));
     rewardedAd->LoadAd(CreateAdRequest());
 }
 
@@ -211,10 +220,10 @@ void MyAdmobAds::RequestInterstitialAd() {
     if (!client) return;
     interstitialAd = client->CreateInterstitialAd(id);
     if (!interstitialAd) return;
-    interstitialAd->OnAdLoaded.Subscribe([this] { OnAdLoadedEvent_InterstitialAd.Raise(); });
-    interstitialAd->OnAdFailedToLoad.Subscribe([this](const AdError&) { OnAdFailedToLoadEvent_InterstitialAd.Raise(); });
-    interstitialAd->OnAdClosed.Subscribe([this] { OnAdClosedEvent_InterstitialAd.Raise(); });
-    interstitialAd->OnAdOpening.Subscribe([this] { OnAdOpeningEvent_InterstitialAd.Raise(); });
+    interstitialAd->OnAdLoaded.Subscribe(RaiseOn(*this, &MyAdmobAds::OnAdLoadedEvent_InterstitialAd));
+    interstitialAd->OnAdFailedToLoad.Subscribe(RaiseOn<AdError>(*this, &MyAdmobAds::OnAdFailedToLoadEvent_InterstitialAd));
+    interstitialAd->OnAdClosed.Subscribe(RaiseOn(*this, &MyAdmobAds::OnAdClosedEvent_InterstitialAd));
+    interstitialAd->OnAdOpening.Subscribe(RaiseOn(*this, &MyAdmobAds::OnAdOpeningEvent_InterstitialAd));
     interstitialAd->LoadAd(CreateAdRequest());
 }
 
@@ -266,10 +275,10 @@ void MyAdmobAds::RequestBannerAd() {
     bannerView = client->CreateBannerView(Tier(requestBannerTime, bannerAdId_High, bannerAdId_Mid, bannerAdId_All),
                                           size, AdPosition::Bottom);
     if (!bannerView) return;
-    bannerView->OnBannerAdLoaded.Subscribe([this] { OnAdLoadedEvent_Banner.Raise(); });
-    bannerView->OnBannerAdLoadFailed.Subscribe([this](const AdError&) { OnAdFailedToLoadEvent_Banner.Raise(); });
-    bannerView->OnAdOpening.Subscribe([this] { OnAdOpeningEvent_Banner.Raise(); });
-    bannerView->OnAdClosed.Subscribe([this] { OnAdClosedEvent_Banner.Raise(); });
+    bannerView->OnBannerAdLoaded.Subscribe(RaiseOn(*this, &MyAdmobAds::OnAdLoadedEvent_Banner));
+    bannerView->OnBannerAdLoadFailed.Subscribe(RaiseOn<AdError>(*this, &MyAdmobAds::OnAdFailedToLoadEvent_Banner));
+    bannerView->OnAdOpening.Subscribe(RaiseOn(*this, &MyAdmobAds::OnAdOpeningEvent_Banner));
+    bannerView->OnAdClosed.Subscribe(RaiseOn(*this, &MyAdmobAds::OnAdClosedEvent_Banner));
     bannerView->LoadAd(CreateAdRequest());
 }
 

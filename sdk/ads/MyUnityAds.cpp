@@ -80,7 +80,16 @@ void MyUnityAds::OnPlacementFailedToLoad(const std::string& placementId, Placeme
     }
 }
 
+void MyUnityAds::UseUp(const std::string& placementId) {
+    if (placementId == _rewardedAdUnitId) {
+        hasRewardAdLoaded = false;
+    } else if (placementId == _interstitialAdUnitId) {
+        hasInterstitialAdLoaded = false;
+    }
+}
+
 void MyUnityAds::OnShowStart(const std::string& placementId) {
+    UseUp(placementId);
     if (placementId == _rewardedAdUnitId) {
         MyEvents::LogAdImpressionEvent(true, MyEvents::AdSource::unity);
     } else if (placementId == _interstitialAdUnitId) {
@@ -105,6 +114,8 @@ void MyUnityAds::OnShowComplete(const std::string& placementId, PlacementShowCom
 
 void MyUnityAds::OnShowFailure(const std::string& placementId, PlacementShowError error, const std::string& message) {
     engine::log::Info("=====Error showing Ad Unit {}: {} - {}", placementId, ToString(error), message);
+    // Refused because another ad is in front: the placement is still there for later.
+    if (error != PlacementShowError::AlreadyShowing) UseUp(placementId);
     Ads* ads = Coordinator();
     if (!ads) return;
     if (placementId == _rewardedAdUnitId) {

@@ -27,9 +27,9 @@ public:
     std::string gameId;
     std::string _interstitialAdUnitId;
     std::string _rewardedAdUnitId;
-    /// The interstitial placement reported a completed load.
+    /// The interstitial placement reported a completed load and has not been shown since.
     bool hasInterstitialAdLoaded = false;
-    /// The rewarded placement reported a completed load.
+    /// The rewarded placement reported a completed load and has not been shown since.
     bool hasRewardAdLoaded = false;
 
     /// Reads the game id and placements and starts the network (once, from Ads.InitServices).
@@ -59,6 +59,8 @@ public:
 
 private:
     Ads* Coordinator() const;
+    // A shown placement is used up: it counts as loaded again only after a new load.
+    void UseUp(const std::string& placementId);
 
 public:
     static constexpr auto Fields = engine::FieldList{

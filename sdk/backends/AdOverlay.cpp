@@ -1,5 +1,6 @@
 #include "sdk/backends/AdOverlay.h"
 
+#include "engine/audio/AudioListener.h"
 #include "engine/core/ComponentType.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -46,7 +47,23 @@ AdOverlay& AdOverlay::Create(const Settings& settings, Callbacks callbacks) {
     ad.closeButton_ = &closeButton;
 
     ad.Refresh();
+    ad.PauseGame();
     return ad;
+}
+
+void AdOverlay::PauseGame() {
+    if (holdsGame_) return;
+    holdsGame_ = true;
+    engine::Time::HoldGameTime();
+    soundWasPaused_ = engine::AudioListener::pause();
+    engine::AudioListener::SetPause(true);
+}
+
+void AdOverlay::ResumeGame() {
+    if (!holdsGame_) return;
+    holdsGame_ = false;
+    engine::Time::ReleaseGameTime();
+    engine::AudioListener::SetPause(soundWasPaused_);
 }
 
 int AdOverlay::secondsLeft() const {
@@ -83,6 +100,7 @@ void AdOverlay::Refresh() {
 void AdOverlay::Close() {
     if (!closable()) return;
     closed_ = true;
+    ResumeGame();
     if (callbacks_.onClosed) callbacks_.onClosed(ended_);
     engine::Destroy(&gameObject());
 }
@@ -92,6 +110,7 @@ void AdOverlay::Click() {
 }
 
 void AdOverlay::OnDestroy() {
+    ResumeGame();
     // Removed without a close (the world shut down): the ad counts as closed where it stands.
     if (!closed_) {
         closed_ = true;

@@ -4,6 +4,10 @@
 // the unit's closeAfterSeconds. Closing before the countdown ends counts as skipped: a rewarded
 // video closed early earns nothing. Tapping the ad's body counts as a click.
 //
+// While it is in front the game is paused, as a phone pauses an app under a full-screen ad:
+// game time is held (time scale 0) and every sound is held. Closing it lets the game go on as
+// it was: a game paused before stays paused.
+//
 // Widget paths for tests and the bot: "AdOverlay/CloseBtn", "AdOverlay/Body".
 
 #include "engine/core/Component.h"
@@ -66,6 +70,8 @@ public:
     void OnDestroy() override;
 
 private:
+    void PauseGame();
+    void ResumeGame();
     void Refresh();
 
     Settings settings_;
@@ -73,6 +79,8 @@ private:
     float elapsed_ = 0.0f;
     bool ended_ = false;
     bool closed_ = false;
+    bool holdsGame_ = false;
+    bool soundWasPaused_ = false;
     engine::Ref<engine::ui::Text> countdown_;
     engine::Ref<engine::ui::Button> closeButton_;
 };

@@ -79,22 +79,17 @@ public:
             return;
         }
         // The overlay holds the network weakly: an ad left on screen must not keep it alive.
+        // It holds the ad itself, as a real SDK holds the ad it presents: the app may drop its
+        // handle meanwhile (a new request replaces it) and still hears the reward and the close.
+        const std::shared_ptr<FullScreenAd> self = this->shared_from_this();
         AdOverlay::Callbacks callbacks;
         if constexpr (std::is_same_v<Base, RewardedAd>) {
-            callbacks.onEnded = [wn = network_, weak] {
-                if (auto n = wn.lock()) {
-                    n->Deliver([weak] {
-                        if (auto self = weak.lock()) self->OnUserEarnedReward.Raise(Reward{"reward", 1.0});
-                    });
-                }
+            callbacks.onEnded = [wn = network_, self] {
+                if (auto n = wn.lock()) n->Deliver([self] { self->OnUserEarnedReward.Raise(Reward{"reward", 1.0}); });
             };
         }
-        callbacks.onClosed = [wn = network_, weak](bool) {
-            if (auto n = wn.lock()) {
-                n->Deliver([weak] {
-                    if (auto self = weak.lock()) self->OnAdClosed.Raise();
-                });
-            }
+        callbacks.onClosed = [wn = network_, self](bool) {
+            if (auto n = wn.lock()) n->Deliver([self] { self->OnAdClosed.Raise(); });
         };
         if (!network->ShowFullScreen(Network::First, format_, unitId_, std::move(callbacks))) {
             failShow("another ad is on screen");
@@ -102,9 +97,7 @@ public:
         }
         loaded_ = false;
         used_ = true;
-        network->Deliver([weak] {
-            if (auto self = weak.lock()) self->OnAdOpening.Raise();
-        });
+        network->Deliver([self] { self->OnAdOpening.Raise(); });
     }
 
 private:

@@ -198,6 +198,21 @@ TEST_F(AudioSourceTest, PauseHoldsTheSoundWhereItIsUntilUnPause) {
     EXPECT_NEAR(s.time(), heldAt + 0.5f, 1e-3f);
 }
 
+TEST_F(AudioSourceTest, PausingTheListenerHoldsEverySoundWhereItIsAndItStillCountsAsPlaying) {
+    AudioSource& s = Source(Vec3(0.0f), 1.0f);
+    s.Play();
+    Run(0.25f);
+    engine::AudioListener::SetPause(true);
+    const float heldAt = s.time();
+    EXPECT_LT(audiotest::ChannelRms(Run(2.0f), 0), 1e-6) << "nothing is heard";
+    EXPECT_TRUE(s.isPlaying()) << "a held sound has not ended, though its length has passed";
+    EXPECT_FALSE(s.isPaused()) << "the source's own pause is the game's";
+    EXPECT_FLOAT_EQ(s.time(), heldAt);
+    engine::AudioListener::SetPause(false);
+    EXPECT_NEAR(audiotest::ChannelRms(Run(0.5f), 0), kSineRms, 0.005);
+    EXPECT_NEAR(s.time(), heldAt + 0.5f, 1e-3f);
+}
+
 TEST_F(AudioSourceTest, ADelayedPlayWaitsInRealTimeThenSounds) {
     engine::Time::SetTimeScale(0.0f);
     AudioSource& s = Source();

@@ -82,6 +82,26 @@ TEST_F(SequenceTest, GameTimeWaitsFreezeAtTimeScaleZeroWhileRealTimeWaitsRun) {
     EXPECT_TRUE(r.finished);
 }
 
+TEST_F(SequenceTest, HeldGameTimeStandsStillAndThenGoesOnAtTheScaleTheGameSetMeanwhile) {
+    r.StartSequence("G", r.WaitGame(0.5f));
+    engine::Time::HoldGameTime();
+    engine::Time::HoldGameTime();  // holds nest
+    engine::Time::SetTimeScale(2.0f);
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    EXPECT_EQ(engine::Time::gameTimeScale(), 2.0f);
+    world.StepFrames(120);
+    EXPECT_EQ(engine::Time::time(), 0.0);
+    EXPECT_FALSE(r.finished);
+    engine::Time::ReleaseGameTime();
+    world.StepFrames(10);
+    EXPECT_FALSE(r.finished) << "one hold is left";
+    engine::Time::ReleaseGameTime();
+    engine::Time::ReleaseGameTime();  // one too many changes nothing
+    EXPECT_EQ(engine::Time::timeScale(), 2.0f);
+    world.StepFrames(16);
+    EXPECT_TRUE(r.finished) << "0.5 s of game time at scale 2 in 16 frames";
+}
+
 TEST_F(SequenceTest, ZeroWaitStillTakesAFrame) {
     r.StartSequence("W", r.WaitGame(0.0f));
     EXPECT_FALSE(r.finished);

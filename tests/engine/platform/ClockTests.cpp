@@ -1,5 +1,7 @@
 #include "engine/platform/Clock.h"
+#include "engine/core/World.h"
 #include "engine/platform/FakeClock.h"
+#include "engine/platform/FrameClock.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +27,24 @@ TEST(Clock, AFakeClockCanBeInstalledAndIsRemovedWithItsScope) {
     EXPECT_NE(&CurrentClock(), &fake);
     const auto now = std::chrono::system_clock::now();
     EXPECT_LT(std::chrono::abs(CurrentClock().Now() - now), 5s);
+}
+
+TEST(Clock, AFrameClockMovesOnlyWithTheFramesAndStepsDownWithItsScope) {
+    FakeClock device{Clock::TimePoint{1000s}, 8h};
+    ScopedClock useDevice{device};
+    World world;
+    {
+        FrameClock frames{world};
+        EXPECT_EQ(&CurrentClock(), &frames);
+        EXPECT_EQ(CurrentClock().UtcOffset(), 8h);
+        device.Advance(1h);  // the device's time is read once, at the start
+        EXPECT_EQ(CurrentClock().Now(), Clock::TimePoint{1000s});
+        world.StepFrames(600);  // ten seconds of frames, however fast they ran
+        EXPECT_LT(std::chrono::abs(CurrentClock().Now() - Clock::TimePoint{1010s}), 1ms);
+        world.Step(0.5f);
+        EXPECT_LT(std::chrono::abs(CurrentClock().Now() - Clock::TimePoint{1010500ms}), 1ms);
+    }
+    EXPECT_EQ(&CurrentClock(), &device);
 }
 
 TEST(Clock, TheSystemClockReadsTheLocalTimeZone) {

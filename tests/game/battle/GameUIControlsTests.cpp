@@ -105,7 +105,7 @@ TEST_F(Controls, EverySettingIsWrittenThroughAndKeptOverARestart) {
     engine::platform::Stores::Close();
     GameData::ResetToInitialValues();
     ASSERT_TRUE(engine::platform::Stores::Open(dir.Path()));
-    GameData::LoadPersistedFields();
+    GameData::ReadGameData();
     EXPECT_FLOAT_EQ(GameData::SoundVolume, 0.33f);
     EXPECT_FLOAT_EQ(GameData::LookSensitivity, 0.56f);
     EXPECT_FLOAT_EQ(GameData::SmoothSensitivity, 0.78f);

@@ -105,8 +105,10 @@ TEST_F(Endings, ATimeOutPaysNothingAndTheCoinsVideoPaysAThousand) {
     EXPECT_EQ(TextOf(ui.gameOverText), "TIME  OUT!");
     RunGameOver();
     ASSERT_TRUE(AdShown()) << "200 s after start an interstitial is due at the game over";
+    Run(3.0);
+    EXPECT_FALSE(Shown(ui.gameOverUi)) << "the game stands still behind the ad";
     EXPECT_EQ(CloseAd(), engine::ui::PressResult::Pressed);
-    Run(0.1);
+    Run(2.1);  // the panel half a second after the ad, its offer 1.5 s later
     EXPECT_TRUE(Shown(ui.gameOverUi));
     EXPECT_TRUE(Shown(ui.gameOverGetCoinUI));
     EXPECT_FALSE(Shown(ui.gameOverBtns));

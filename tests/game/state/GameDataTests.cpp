@@ -48,7 +48,7 @@ constexpr Weapon kAllWeapons[] = {Weapon::W01Beretta92Fs, Weapon::W02M16A2,  Wea
                                   Weapon::W07Barrett};
 
 TEST_F(GameDataTest, AtFirstLaunchTheBerettaAndM16A2AreOwnedAndEveryLevelOneIsOpen) {
-    GameData::LoadPersistedFields();
+    GameData::ReadGameData();
     struct Case { Weapon weapon; int owned; int bullets; int trials; };
     const Case cases[] = {
         {Weapon::W01Beretta92Fs, 1, 99, -1}, {Weapon::W02M16A2, 1, 120, 3}, {Weapon::W03W066, 0, 0, 3},
@@ -146,20 +146,20 @@ TEST_F(GameDataTest, AdsRemovedIsReadFromTheSealedStore) {
 
 TEST_F(GameDataTest, ATrialMarkerSurvivesAHomeReloadButNotARestart) {
     GameData::HasW03W066Count = -1;
-    GameData::LoadPersistedFields();
+    GameData::ReadGameData();
     EXPECT_EQ(GameData::HasW03W066Count, -1);
     Restart();
-    GameData::LoadPersistedFields();
+    GameData::ReadGameData();
     EXPECT_EQ(GameData::HasW03W066Count, 0);
 }
 
 TEST_F(GameDataTest, ABoughtWeaponReadsOwnedAtEveryLaterLoad) {
     GameData::Save(*WeaponKeysOf(Weapon::W05M134).ownership, 1);
     GameData::HasW05M134Count = -1;  // put on trial in memory afterwards
-    GameData::LoadPersistedFields();
+    GameData::ReadGameData();
     EXPECT_EQ(GameData::HasW05M134Count, 1);
     Restart();
-    GameData::LoadPersistedFields();
+    GameData::ReadGameData();
     EXPECT_EQ(GameData::HasW05M134Count, 1);
 }
 
@@ -207,7 +207,7 @@ TEST_F(GameDataTest, EveryPersistedFieldIsLoadedFromItsKey) {
     for (const auto& c : floats) Stores::Prefs().SetFloat(c.key.name, c.stored);
     Stores::Prefs().SetInt(keys::PlayTimesRanking.name, 77);  // written only, never loaded
     Restart();
-    GameData::LoadPersistedFields();
+    GameData::ReadGameData();
     for (const auto& c : ints) EXPECT_EQ(GameData::Field(c.key), c.stored) << c.key.name;
     for (const auto& c : floats) EXPECT_EQ(GameData::Field(c.key), c.stored) << c.key.name;
     EXPECT_EQ(GameData::SoundVolume, 0.99f);
@@ -218,7 +218,7 @@ TEST_F(GameDataTest, AKeyOfAnotherTypeLeavesTheFieldAsItIs) {
     Stores::Prefs().SetString("KillRanking", "12");
     Stores::Prefs().SetInt("LookSensitivity", 1);
     GameData::KillRanking = 5;
-    GameData::LoadPersistedFields();
+    GameData::ReadGameData();
     EXPECT_EQ(GameData::KillRanking, 5);
     EXPECT_EQ(GameData::LookSensitivity, 0.5f);
 }
@@ -234,7 +234,7 @@ TEST_F(GameDataTest, SaveWritesThroughAtOnce) {
     EXPECT_EQ(GameData::HasW07BarrettBullet, 20);
     Restart();
     EXPECT_EQ(Stores::Prefs().GetInt("PlayTimesRanking", -1), 3);
-    GameData::LoadPersistedFields();
+    GameData::ReadGameData();
     EXPECT_EQ(GameData::LookSensitivity, 0.56f);
     EXPECT_EQ(GameData::ShouldShake, 0);
     EXPECT_EQ(GameData::IcePlayedMaxZombieMode, 4);

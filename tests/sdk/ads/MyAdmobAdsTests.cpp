@@ -68,6 +68,30 @@ TEST_F(MyAdmobAdsTest, AMidTierLoadResetsTheCounterAndTheNextCycleStartsAtHigh) 
     EXPECT_EQ(Loads(Network::First, GameIds::rewardedHigh), 2) << "a close starts again at High";
 }
 
+TEST_F(MyAdmobAdsTest, AVideoOnScreenStillPaysAndClosesWhenANewRequestReplacesIt) {
+    Start(AdsWith(""));
+    ads().InitServices();
+    Run(0.2);
+    ASSERT_TRUE(ads().HasRewardAd());
+    int completions = 0, closes = 0;
+    ads().OnRewardVideoCompletedEvent.Subscribe([&] { ++completions; });
+    ads().OnRewardVideoClosedEvent.Subscribe([&] { ++closes; });
+    ads().ShowRewardAd();
+    Run(1.0);
+    // Focus comes back after a long time away while the video plays: new ads are asked for.
+    world.SendApplicationFocus(false);
+    clock.Advance(std::chrono::hours(2));
+    world.SendApplicationFocus(true);
+    Run(0.2);
+    EXPECT_EQ(Loads(Network::First, GameIds::rewardedHigh), 2) << "the new request went out";
+    Run(14.0);
+    EXPECT_EQ(completions, 1) << "the video on screen paid";
+    EXPECT_EQ(PressClose(), engine::ui::PressResult::Pressed);
+    Run(0.2);
+    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(ads().HasRewardAd()) << "and the next video is there";
+}
+
 TEST_F(MyAdmobAdsTest, WithoutTiersTheAllUnitIsUsedAndAFailureGoesStraightToTheSecondNetwork) {
     Start(AdsWith(R"("example-rewarded-all-0001": { "failLoad": true },
                      "example-interstitial-all-0001": { "failLoad": true })"));

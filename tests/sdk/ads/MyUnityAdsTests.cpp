@@ -52,7 +52,31 @@ TEST_F(MyUnityAdsTest, ACompletedVideoPaysOnceAndAsksTheFirstNetworkForTheNext) 
     EXPECT_EQ(ads().AdsRate(), 180);
     EXPECT_EQ(Loads(Network::First, GameIds::rewardedHigh), firstLoads) << "the first network gave rewarded up";
     EXPECT_EQ(admob().requestRewardAdTime, 4) << "its request counter moved on, no load was made";
-    EXPECT_TRUE(unity().hasRewardAdLoaded) << "showing leaves the flag set";
+    EXPECT_FALSE(unity().hasRewardAdLoaded) << "a shown placement is used up";
+    EXPECT_FALSE(ads().HasRewardAd()) << "no video is offered that could not play";
+}
+
+TEST_F(MyUnityAdsTest, AShownPlacementCountsAsLoadedOnlyOnceItHasLoadedAgain) {
+    HandOver();
+    ads().ShowRewardAd();
+    Run(0.1);
+    EXPECT_FALSE(unity().hasRewardAdLoaded) << "the show started";
+    EXPECT_FALSE(ads().HasRewardAd());
+    unity().ShowInterstitialAd();  // refused: the video is in front
+    Run(0.1);
+    EXPECT_TRUE(unity().hasInterstitialAdLoaded) << "a placement refused for another ad on screen is still there";
+    Run(15.0);
+    EXPECT_EQ(PressClose(), engine::ui::PressResult::Pressed);
+    Run(0.1);
+    ads().ShowRewardAd();  // nothing is loaded: no show is even tried
+    Run(0.1);
+    EXPECT_EQ(engine::GameObject::Find("AdOverlay"), nullptr);
+    unity().LoadRewardAd();
+    Run(0.1);
+    EXPECT_TRUE(ads().HasRewardAd());
+    ads().ShowRewardAd();
+    Run(0.1);
+    EXPECT_NE(engine::GameObject::Find("AdOverlay"), nullptr) << "a video loaded again plays";
 }
 
 TEST_F(MyUnityAdsTest, ASkippedVideoPaysNothingAndAsksForNothing) {
@@ -112,6 +136,7 @@ TEST_F(MyUnityAdsTest, AFailedShowTurnsTheRequestBackToTheFirstNetwork) {
     Run(0.1);
     EXPECT_TRUE(log.Contains("=====Error showing Ad Unit video: VIDEO_PLAYER_ERROR - "));
     EXPECT_EQ(Loads(Network::First, GameIds::interstitialHigh), before + 1);
+    EXPECT_FALSE(unity().hasInterstitialAdLoaded) << "a placement that failed to show is not offered again";
 }
 
 TEST_F(MyUnityAdsTest, WithoutAGameIdInitializationFailsAndLoadsFailWithTheFlagsDown) {

@@ -3,6 +3,7 @@
 
 #include "sdk/SdkFixture.h"
 
+#include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
 #include "sdk/common/MainThreadDispatcher.h"
 #include "sdk/common/WorkerThread.h"
@@ -189,6 +190,46 @@ TEST_F(TestAdNetworkTest, AFullScreenAdCoversTheGameAndAShownAdCannotBeShownAgai
     admob().interstitialAd->Show();  // used up
     Run(0.1);
     EXPECT_EQ(network().shownAd(), nullptr);
+}
+
+TEST_F(TestAdNetworkTest, AFullScreenAdPausesTheGameAndItGoesOnAsItWasAfterwards) {
+    struct Case {
+        const char* what;
+        float scaleBefore;
+        bool soundPausedBefore;
+        float scaleSetByTheReward;  // < 0: the listener leaves the scale alone
+        float scaleAfter;
+    };
+    const Case cases[] = {
+        {"a running game", 1.0f, false, -1.0f, 1.0f},
+        {"a game paused before", 0.0f, true, -1.0f, 0.0f},
+        {"a game the reward resumes (a revival)", 0.0f, false, 1.0f, 1.0f},
+    };
+    Start();
+    ads().InitServices();
+    Run(0.1);
+    float setByReward = -1.0f;
+    ads().OnRewardVideoCompletedEvent.Subscribe([&] {
+        if (setByReward >= 0.0f) engine::Time::SetTimeScale(setByReward);
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Time::SetTimeScale(c.scaleBefore);
+        engine::AudioListener::SetPause(c.soundPausedBefore);
+        setByReward = c.scaleSetByTheReward;
+        ASSERT_TRUE(ads().HasRewardAd());
+        ads().ShowRewardAd();
+        const double gameTime = engine::Time::time();
+        Run(15.1);  // the video to its end: the reward is heard while it is still in front
+        EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+        EXPECT_EQ(engine::Time::time(), gameTime) << "game time stood still";
+        EXPECT_TRUE(engine::AudioListener::pause());
+        EXPECT_EQ(PressClose(), engine::ui::PressResult::Pressed);
+        Run(0.1);
+        EXPECT_EQ(engine::Time::timeScale(), c.scaleAfter);
+        EXPECT_EQ(engine::AudioListener::pause(), c.soundPausedBefore);
+    }
+    engine::AudioListener::SetPause(false);
 }
 
 TEST_F(TestAdNetworkTest, AnAdThatFailsToShowIsReportedAndRetried) {
