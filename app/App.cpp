@@ -32,6 +32,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <thread>
@@ -40,7 +41,8 @@ namespace app {
 
 namespace {
 
-std::atomic<bool> g_quit{false};
+// The signal that asked the run to end (SIGINT or SIGTERM), or 0.
+std::atomic<int> g_quit{0};
 
 // Start-up time is told from here: the program's static set-up, after the libraries are loaded.
 const auto g_processStart = std::chrono::steady_clock::now();
@@ -51,7 +53,18 @@ void ReportFirstFrame(const std::string& scene) {
     engine::log::Info("first interactive frame of '{}' {:.0f} ms after start", scene, ms);
 }
 
-void OnSignal(int) { g_quit = true; }
+void OnSignal(int sig) { g_quit = sig; }
+
+// The first SIGINT or SIGTERM ends the run after the frame under way, with the stores closed as
+// on any other exit; the handler then reverts to the default, so a second one ends at once.
+void CatchQuitSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
 
 std::filesystem::path FindContent(const AppOptions& o) {
     if (!o.contentDir.empty()) return o.contentDir;
@@ -80,8 +93,7 @@ void SelectBattle(const AppOptions& o) {
 
 int Run(const AppOptions& o) {
     engine::log::Init(o.verbose);
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
+    CatchQuitSignals();
 
     const std::filesystem::path content = FindContent(o);
     if (!std::filesystem::is_directory(content)) {
@@ -209,6 +221,7 @@ int Run(const AppOptions& o) {
                     std::this_thread::sleep_until(next);
                 }
             }
+            if (const int sig = g_quit) engine::log::Info("{} received; stopping", strsignal(sig));
             engine::log::Info("stopped after {} frames", engine::Time::frameCount());
             if (o.autoplay) {
                 if (game::bot::Autoplay::Finished()) {

@@ -12,6 +12,7 @@ std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitStatu
     AppOptions o;
     CLI::App cli{"A first-person shooter: three maps, soldiers and zombies, seven weapons."};
     cli.get_formatter()->column_width(34);
+    cli.footer("Exit status: 0 after a clean run, also when SIGINT or SIGTERM ended it; 2 for a bad option.");
 
     cli.add_flag("--headless", o.headless,
                  "no window, no rendering, fixed 1/60 s step, audio mixed with no device");

@@ -1,11 +1,11 @@
 #include "sdk/Services.h"
 
+#include "engine/content/ConfigFile.h"
 #include "engine/content/Content.h"
 #include "engine/content/Templates.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/platform/AtomicFile.h"
 #include "sdk/backends/JsonLinesAnalytics.h"
 #include "sdk/backends/LocalRemoteConfig.h"
 #include "sdk/backends/TestAdNetwork.h"
@@ -14,9 +14,6 @@
 #include "sdk/root/BuildConfig.h"
 #include "sdk/root/Orlo.h"
 
-#include <nlohmann/json.hpp>
-
-#include <cmath>
 
 namespace OrloSDK {
 
@@ -31,46 +28,24 @@ constexpr const char* kRootTemplate = "Orlo";
 
 bool IsWebAddress(std::string_view a) { return a.rfind("http://", 0) == 0 || a.rfind("https://", 0) == 0; }
 
-// Remote configuration settings from content/config/services.json. A relative file address
-// there is a path inside the content folder.
-RemoteConfigSettings ReadRemoteConfigSettings() {
-    RemoteConfigSettings s;
-    const std::filesystem::path file = engine::Content::Path(kServiceSettings);
-    const auto text = engine::platform::AtomicFile::Read(file, 64 * 1024);
-    if (!text) {
-        engine::log::Warn("{}: cannot be read; remote configuration has no address", file.string());
-        return s;
-    }
-    const nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
-    const auto rc = j.is_object() ? j.find("remoteConfig") : j.end();
-    if (j.is_discarded() || !j.is_object() || rc == j.end() || !rc->is_object()) {
-        engine::log::Warn("{}: no \"remoteConfig\" object; remote configuration has no address", file.string());
-        return s;
-    }
-    auto number = [&](const char* key, double lo, double hi) -> std::optional<double> {
-        const auto it = rc->find(key);
-        if (it == rc->end()) return std::nullopt;
-        if (!it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() < lo || it->get<double>() > hi) {
-            engine::log::Warn("{}: remoteConfig.{} must be a number from {} to {}; default used", file.string(), key, lo, hi);
-            return std::nullopt;
-        }
-        return it->get<double>();
+// The settings file, content/config/services.json.
+struct ServiceSettings {
+    RemoteConfigSettings remoteConfig;
+    static constexpr auto Fields = engine::FieldList{
+        engine::Field{"remoteConfig", &ServiceSettings::remoteConfig, engine::Required{}},
     };
-    if (const auto it = rc->find("address"); it != rc->end()) {
-        if (it->is_string()) {
-            s.address = it->get<std::string>();
-            if (!s.address.empty() && !IsWebAddress(s.address) && s.address.rfind("file://", 0) != 0 &&
-                std::filesystem::path(s.address).is_relative()) {
-                s.address = engine::Content::Path(s.address).string();
-            }
-        } else {
-            engine::log::Warn("{}: remoteConfig.address must be a text", file.string());
-        }
+};
+
+// Remote configuration settings. A relative file address is a path inside the content folder.
+RemoteConfigSettings ReadRemoteConfigSettings() {
+    ServiceSettings settings;
+    if (!engine::ConfigFile::Load(engine::Content::Path(kServiceSettings), settings, 64 * 1024))
+        engine::log::Warn("remote configuration has no address");
+    RemoteConfigSettings& s = settings.remoteConfig;
+    if (!s.address.empty() && !IsWebAddress(s.address) && s.address.rfind("file://", 0) != 0 &&
+        std::filesystem::path(s.address).is_relative()) {
+        s.address = engine::Content::Path(s.address).string();
     }
-    if (auto v = number("maxFetchesPerWindow", 1, 1000)) s.maxFetchesPerWindow = static_cast<int>(*v);
-    if (auto v = number("throttleWindowSeconds", 1, 30 * 24 * 3600)) s.throttleWindow = std::chrono::seconds(static_cast<long long>(*v));
-    if (auto v = number("maxBytes", 1024, 1 << 20)) s.maxBytes = static_cast<size_t>(*v);
-    if (auto v = number("fetchTimeoutSeconds", 1, 120)) s.fetchTimeout = std::chrono::milliseconds(static_cast<long long>(*v * 1000));
     return s;
 }
 

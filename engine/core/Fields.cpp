@@ -11,11 +11,24 @@
 namespace engine {
 
 void LoadContext::Warn(std::string_view key, const Json* value, std::string_view why) {
-    ++warnings;
-    const std::string where = objectPath.empty() ? std::string() : objectPath + (component.empty() ? "" : "/");
-    log::Warn("{}: {}{}.{} = {}: {}", file, where, component, key, value ? json::Brief(*value) : "(none)",
-              why);
+    WarnText(key, value ? json::Brief(*value) : "(none)", why);
 }
+
+void LoadContext::WarnText(std::string_view key, std::string_view value, std::string_view why) {
+    ++warnings;
+    std::string where = objectPath.empty() ? std::string() : objectPath + (component.empty() ? "" : "/");
+    if (!component.empty()) where += component + ".";
+    log::Warn("{}: {}{}{} = {}: {}", file, where, keyPrefix, key, value, why);
+}
+
+namespace detail {
+std::string NumberText(double v) {
+    if (v == std::floor(v) && std::abs(v) < 1e15) return std::to_string(static_cast<long long>(v));
+    std::string text = std::to_string(v);
+    while (!text.empty() && text.back() == '0') text.pop_back();
+    return text;
+}
+}  // namespace detail
 
 namespace detail {
 

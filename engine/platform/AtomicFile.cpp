@@ -4,6 +4,7 @@
 #include "engine/platform/Clock.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
@@ -110,17 +111,38 @@ bool AtomicFile::Write(const fs::path& file, std::string_view bytes, fs::perms p
     return true;
 }
 
-std::optional<std::string> AtomicFile::Read(const fs::path& file, std::size_t maxBytes) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+std::optional<std::string> AtomicFile::Read(const fs::path& file, std::size_t maxBytes,
+                                            std::chrono::milliseconds timeLimit) {
+    // Opened without blocking and checked before the first read: a FIFO or a device named as a
+    // data file would otherwise wait for a writer forever.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         if (errno != ENOENT) {
             log::Error("cannot read {} ({})", file.string(), ErrnoText(errno));
         }
         return std::nullopt;
     }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        log::Error("cannot read {}: not a regular file", file.string());
+        ::close(fd);
+        return std::nullopt;
+    }
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+        log::Error("cannot read {}: larger than {} bytes", file.string(), maxBytes);
+        ::close(fd);
+        return std::nullopt;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + timeLimit;
     std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[16 * 1024];
     for (;;) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            log::Error("cannot read {}: took longer than {} ms", file.string(), timeLimit.count());
+            ::close(fd);
+            return std::nullopt;
+        }
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -129,6 +151,7 @@ std::optional<std::string> AtomicFile::Read(const fs::path& file, std::size_t ma
             return std::nullopt;
         }
         if (n == 0) break;
+        // The size is checked again while reading: the file may grow after the check above.
         if (bytes.size() + static_cast<std::size_t>(n) > maxBytes) {
             log::Error("cannot read {}: larger than {} bytes", file.string(), maxBytes);
             ::close(fd);

@@ -2,6 +2,7 @@
 // Whole-file writes that never leave a half-written file in place of a good one, and the
 // quarantine of files that could not be read.
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -23,10 +24,15 @@ public:
                       std::filesystem::perms permissions = std::filesystem::perms::owner_read |
                                                            std::filesystem::perms::owner_write);
 
-    /// Reads the whole file. Empty when it does not exist, cannot be read (logged) or is larger
-    /// than maxBytes (logged).
+    /// Longest a Read may take by default.
+    static constexpr std::chrono::milliseconds kDefaultReadTimeLimit{10000};
+
+    /// Reads the whole file without ever waiting for a writer. Empty when it does not exist, is
+    /// not a regular file (a FIFO, a device, a folder), cannot be read, is larger than maxBytes
+    /// or takes longer than timeLimit (all but the first logged).
     static std::optional<std::string> Read(const std::filesystem::path& file,
-                                           std::size_t maxBytes = kDefaultMaxReadBytes);
+                                           std::size_t maxBytes = kDefaultMaxReadBytes,
+                                           std::chrono::milliseconds timeLimit = kDefaultReadTimeLimit);
 
     /// Renames a file that could not be used to "<name>.corrupt-<UTC time>" beside it, so that
     /// nothing is lost, and logs where it went. Returns the new path, or empty when the file is

@@ -19,6 +19,8 @@
 #include "framework/effects/Surface.h"
 
 #include <array>
+#include <map>
+#include <optional>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -31,11 +33,17 @@ struct ImpactEffect {
     std::string effect;  ///< Template created at the hit point, facing out of the surface.
     std::string sound;   ///< Sound clip played at the hit point.
     std::string decal;   ///< Template placed on the surface (layer "Decal").
+
+    static constexpr auto Fields = engine::FieldList{
+        engine::Field{"effect", &ImpactEffect::effect},
+        engine::Field{"sound", &ImpactEffect::sound},
+        engine::Field{"decal", &ImpactEffect::decal},
+    };
 };
 
 class SurfaceTable {
 public:
-    /// Most decals kept at once by default. [Limit: 0-1024]
+    /// Most decals kept at once by default.
     static constexpr int kDefaultMaxDecals = 64;
 
     /// Reads a table file; a missing or unreadable file gives an empty table (and a warning).
@@ -50,16 +58,34 @@ public:
     /// Footstep clips for walking on a surface (may be empty).
     const std::vector<std::string>& Footsteps(Surface surface) const;
 
+    /// The table file as written; what it leaves out keeps the table's defaults.
+    struct File {
+        std::optional<Surface> defaultSurface;
+        std::map<std::string, Surface, std::less<>> layerSurfaces;  ///< By layer name.
+        std::optional<int> maxDecals;                                ///< [Limit: 0 .. 1024]
+        std::optional<float> decalOffset;                            ///< [Limit: 0 .. 0.1]
+        /// By impact event name, then surface name or "Default".
+        std::map<std::string, std::map<std::string, ImpactEffect, std::less<>>, std::less<>> impacts;
+        std::map<std::string, std::vector<std::string>, std::less<>> footsteps;  ///< By surface name.
+
+        static constexpr auto Fields = engine::FieldList{
+            engine::Field{"defaultSurface", &File::defaultSurface},
+            engine::Field{"layerSurfaces", &File::layerSurfaces},
+            engine::Field{"maxDecals", &File::maxDecals, engine::Min{0}, engine::Max{1024}},
+            engine::Field{"decalOffset", &File::decalOffset, engine::Min{0.0f}, engine::Max{0.1f}},
+            engine::Field{"impacts", &File::impacts},
+            engine::Field{"footsteps", &File::footsteps},
+        };
+    };
+
     Surface defaultSurface = Surface::Stone;
-    int maxDecals = kDefaultMaxDecals;  ///< Decals kept at once; the oldest is reused beyond. [Limit: 0-1024]
-    float decalOffset = 0.01f;          ///< Metres a decal sits off the surface against flicker. [Limit: 0-0.1]
+    int maxDecals = kDefaultMaxDecals;  ///< Decals kept at once; the oldest is reused beyond.
+    float decalOffset = 0.01f;          ///< Metres a decal sits off the surface against flicker.
     /// Warnings the last load logged.
     int warnings() const { return warnings_; }
 
 private:
-    void Warn(std::string_view file, std::string_view key, const engine::Json* value, std::string_view why);
-    void ReadImpacts(const engine::Json& j, std::string_view file);
-    bool ReadEffect(const engine::Json& j, std::string_view file, const std::string& key, ImpactEffect& out);
+    void Take(const File& file, engine::LoadContext& ctx);
 
     std::array<std::array<ImpactEffect, kSurfaceCount>, kImpactEventCount> cells_{};
     std::array<int8_t, 32> layerSurface_ = MakeNoLayers();

@@ -27,7 +27,7 @@ public:
     bool invertVertical = false;
 
     static constexpr auto Fields = engine::FieldList{
-        engine::Field{"RotationSensitivity", &TouchLook::RotationSensitivity},
+        engine::Field{"RotationSensitivity", &TouchLook::RotationSensitivity, engine::Min{0.0f}, engine::Max{10.0f}},
         engine::Field{"invertVertical", &TouchLook::invertVertical},
     };
 

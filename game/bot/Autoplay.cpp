@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/ui/PointerInput.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/player/InputSource.h"
 #include "game/bot/BattleBot.h"
 #include "game/bot/BattleScreen.h"
@@ -36,6 +37,17 @@ engine::ui::PressResult TapWidget(engine::GameObject& widget) {
     return engine::ui::Press(widget);
 }
 
+// A tap part of the way along a widget (a slider set by touch), through the pointer route.
+engine::ui::PressResult TapAlong(engine::GameObject& widget, float along) {
+    const auto* rect = widget.GetComponent<engine::ui::RectTransform>();
+    if (!rect || !widget.activeInHierarchy()) return engine::ui::PressResult::Inactive;
+    const engine::ui::Rect r = rect->screenRect();
+    const engine::Vec2 at(r.x + along * r.width, r.y + 0.5f * r.height);
+    if (!engine::ui::PointerDown(engine::ui::kScriptedPointerId, at)) return engine::ui::PressResult::Blocked;
+    engine::ui::PointerUp(engine::ui::kScriptedPointerId, at);
+    return engine::ui::PressResult::Pressed;
+}
+
 class Run {
 public:
     explicit Run(const AutoplayOptions& options) : options_(options) {
@@ -49,7 +61,8 @@ public:
         }
         hook_ = engine::World::Current().AddHook(engine::FramePhase::LateUpdate, [this] { Frame(); });
         world_ = engine::World::Current().serial();
-        if (options_.fromHome) EnterMenu(MenuPlan{options_.map, options_.mode, 0, false});
+        // Like a new player, the bot turns the sound down before its first battle.
+        if (options_.fromHome) EnterMenu(MenuPlan{options_.map, options_.mode, 0, false, true});
     }
     ~Run() {
         if (engine::World::HasCurrent() && engine::World::Current().serial() == world_)
@@ -68,7 +81,7 @@ private:
     void Frame();
     void Menu();
     void EnterMenu(MenuPlan plan);
-    bool TapObject(engine::GameObject& object);
+    bool TapObject(engine::GameObject& object, float along = -1.0f);
     void WaitBattle();
     void Play();
     void Ending();
@@ -118,9 +131,9 @@ bool Run::Tap(Widget widget) {
     return object && TapObject(*object);
 }
 
-bool Run::TapObject(engine::GameObject& object) {
+bool Run::TapObject(engine::GameObject& object, float along) {
     if (!Ready()) return false;
-    const engine::ui::PressResult r = TapWidget(object);
+    const engine::ui::PressResult r = along < 0.0f ? TapWidget(object) : TapAlong(object, along);
     wait_ = options_.readDelay;
     if (r == engine::ui::PressResult::Pressed) {
         pressWarned_ = false;
@@ -134,7 +147,7 @@ bool Run::TapObject(engine::GameObject& object) {
 void Run::EnterMenu(MenuPlan plan) {
     if (plan.shop) levelsSinceShop_ = 0;
     menu_ = std::make_unique<MenuBot>(
-        std::move(plan), [this](engine::GameObject& o) { return TapObject(o); },
+        std::move(plan), [this](engine::GameObject& o, float along) { return TapObject(o, along); },
         [this](const std::string& line) { options_.output(line); });
     menuTime_ = 0.0f;
     phase_ = Phase::Menu;
@@ -324,6 +337,7 @@ void Run::FinishLevel(Widget next) {
     }
     options_.output(r.ToJson());
     if (static_cast<int>(reports_.size()) >= options_.levels) {
+        engine::log::Info("autoplay: saved game at the end: {}", GameData::SavedSummary());
         phase_ = Phase::Done;
         return;
     }

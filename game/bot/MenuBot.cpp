@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/frontend/HomeUI.h"
 #include "game/state/GameData.h"
@@ -66,6 +67,8 @@ MenuBot::MenuBot(MenuPlan plan, TapFn tap, LineFn output)
 const char* MenuBot::StateName() const {
     switch (state_) {
         case State::Main: return "main screen";
+        case State::Settings: return "setting the sound";
+        case State::CloseSettings: return "closing the settings";
         case State::OpenShop: return "opening the shop";
         case State::Survey: return "looking through the shop";
         case State::Buy: return "buying";
@@ -98,7 +101,7 @@ std::string MenuBot::ShopLine(const std::string& weapon, const char* action, int
     return j.dump();
 }
 
-bool MenuBot::TapObject(engine::GameObject* object) { return object && tap_(*object); }
+bool MenuBot::TapObject(engine::GameObject* object, float along) { return object && tap_(*object, along); }
 
 int MenuBot::Balance(const HomeUI& ui) const { return NumberIn(TextOf(ui.hasCoinCount)); }
 
@@ -129,10 +132,22 @@ bool MenuBot::Step() {
     if (state_ != State::Buy && DismissTips(*ui)) return false;
     switch (state_) {
         case State::Main:
-            if (Shown(ui->menuUi)) {
+            if (plan_.settings && !Shown(ui->menuUi)) {
+                if (TapObject(ObjectOf(ui->homeSettingBtn))) state_ = State::Settings;
+            } else if (Shown(ui->menuUi)) {
                 state_ = plan_.shop ? State::OpenShop : State::PickMap;
             } else if (TapObject(ObjectOf(ui->homePlayBtn))) {
                 state_ = plan_.shop ? State::OpenShop : State::PickMap;
+            }
+            break;
+        case State::Settings:
+            if (Shown(ui->settingUi) && ui->soundSlider && TapObject(&ui->soundSlider->gameObject(), 0.8f))
+                state_ = State::CloseSettings;
+            break;
+        case State::CloseSettings:
+            if (TapObject(ObjectOf(ui->closeSettingBtn))) {
+                plan_.settings = false;
+                state_ = State::Main;
             }
             break;
         case State::OpenShop:
@@ -161,7 +176,10 @@ bool MenuBot::Step() {
         }
         case State::PickMode: {
             const auto& b = plan_.mode == "ZombieMode" ? ui->zombieModeBtn : ui->levelModeBtn;
-            if (TapObject(ObjectOf(b))) state_ = plan_.level > 0 ? State::PickPage : State::PickLevel;
+            if (TapObject(ObjectOf(b))) {
+                state_ = plan_.level > 0 ? State::PickPage : State::PickLevel;
+                spins_ = 0;
+            }
             break;
         }
         case State::PickPage: {
@@ -170,12 +188,12 @@ bool MenuBot::Step() {
             const int wanted = (plan_.level - 1) / HomeUI::kLevelsPerPage + 1;
             if (page == wanted) {
                 state_ = State::PickLevel;
-            } else if (++spins_ > 64) {
+            } else if (spins_ > 2 * (wanted + page)) {
                 // The page cannot be reached: the highest unlocked level instead.
                 plan_.level = 0;
                 state_ = State::PickMode;
-            } else {
-                TapObject(ObjectOf(wanted > page ? ui->nextLevelPageBtn : ui->preLevelPageBtn));
+            } else if (TapObject(ObjectOf(wanted > page ? ui->nextLevelPageBtn : ui->preLevelPageBtn))) {
+                ++spins_;
             }
             break;
         }
@@ -192,12 +210,12 @@ void MenuBot::Survey(HomeUI& ui) {
     const Seen shown = ReadShownWeapon(ui);
     const bool known = std::any_of(seen_.begin(), seen_.end(), [&](const Seen& s) { return s.name == shown.name; });
     if (!known && !shown.name.empty()) seen_.push_back(shown);
-    if (seen_.size() >= kWeaponCatalogue.size() || ++spins_ > 40) {
+    if (seen_.size() >= kWeaponCatalogue.size() || spins_ > 2 * static_cast<int>(kWeaponCatalogue.size())) {
         PlanPurchases();
         state_ = State::Buy;
         return;
     }
-    TapObject(ObjectOf(ui.nextWeaponBtn));
+    if (TapObject(ObjectOf(ui.nextWeaponBtn))) ++spins_;
 }
 
 void MenuBot::PlanPurchases() {
@@ -224,6 +242,11 @@ void MenuBot::PlanPurchases() {
         bought.ammo = bought.clipBullets;
         owned.push_back(bought);
     }
+    std::string seen;
+    for (const Seen& s : seen_)
+        seen += " " + s.name + (s.owned ? " owned" : s.trial ? " on trial" : " at " + std::to_string(s.price)) + " with " +
+                std::to_string(s.ammo);
+    engine::log::Info("autoplay: the shop shows{}; {} coins", seen, Balance(*HomeUI::Instance()));
     // Then clips for what runs low, the strongest weapon first.
     std::sort(owned.begin(), owned.end(), [](const Seen& a, const Seen& b) { return IndexOf(a.name) > IndexOf(b.name); });
     for (Seen& s : owned) {
@@ -259,12 +282,12 @@ void MenuBot::Buy(HomeUI& ui) {
     const Purchase& p = purchases_[nextPurchase_];
     const Seen shown = ReadShownWeapon(ui);
     if (shown.name != p.name) {
-        if (++spins_ > 20) {
+        if (spins_ > 2 * static_cast<int>(kWeaponCatalogue.size())) {
             ++nextPurchase_;  // the weapon never came round: skip it
             spins_ = 0;
             return;
         }
-        TapObject(ObjectOf(ui.nextWeaponBtn));
+        if (TapObject(ObjectOf(ui.nextWeaponBtn))) ++spins_;
         return;
     }
     const int before = Balance(ui);

@@ -1,5 +1,6 @@
 #pragma once
-// The bot in the home menu: from the main screen it may visit the shop (walks the carousel once,
+// The bot in the home menu: from the main screen it may set the sound in the settings (a tap four
+// fifths along the slider), visit the shop (walks the carousel once,
 // reading each weapon's panel, then buys the cheapest weapon it can afford and clips for the
 // weapons that run low), then opens the map screen, picks a map, a mode and a level and presses
 // play. It works by taps only and reads only what the screens show; each purchase prints one
@@ -25,11 +26,13 @@ struct MenuPlan {
     std::string mode = "LevelMode";  ///< Mode to pick.
     int level = 0;                   ///< Level to pick; 0: the highest unlocked.
     bool shop = false;               ///< Visit the shop first.
+    bool settings = false;           ///< Open the settings first and set the sound to about four fifths.
 };
 
 class MenuBot {
 public:
-    using TapFn = std::function<bool(engine::GameObject&)>;
+    /// Taps a widget: at its centre, or for `along` in 0..1 that far along its width.
+    using TapFn = std::function<bool(engine::GameObject&, float along)>;
     using LineFn = std::function<void(const std::string&)>;
 
     /// `tap` taps a widget (false when it did not land or the bot must wait); `output` prints a line.
@@ -48,7 +51,7 @@ public:
     static std::string ShopLine(const std::string& weapon, const char* action, int coins, int balance);
 
 private:
-    enum class State { Main, OpenShop, Survey, Buy, OpenMap, PickMap, PickMode, PickPage, PickLevel, Play, Done };
+    enum class State { Main, Settings, CloseSettings, OpenShop, Survey, Buy, OpenMap, PickMap, PickMode, PickPage, PickLevel, Play, Done };
 
     struct Seen {
         std::string name;
@@ -64,7 +67,7 @@ private:
         const char* action;  // "buy" or "ammo"
     };
 
-    bool TapObject(engine::GameObject* object);
+    bool TapObject(engine::GameObject* object, float along = -1.0f);
     bool DismissTips(HomeUI& ui);
     void Survey(HomeUI& ui);
     void PlanPurchases();

@@ -24,7 +24,7 @@ public:
         int Amount = 5;  ///< Idle instances ready when the scene starts. [Limit: >= 0]
         static constexpr auto Fields = engine::FieldList{
             engine::Field{"Prefab", &QX_PreloadPrefab::Prefab},
-            engine::Field{"Amount", &QX_PreloadPrefab::Amount},
+            engine::Field{"Amount", &QX_PreloadPrefab::Amount, engine::Min{0}},
         };
     };
 

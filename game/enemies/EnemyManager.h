@@ -25,7 +25,7 @@ public:
         int Amount = 1;  ///< Instances made at start. [Limit: >= 0]
         static constexpr auto Fields = engine::FieldList{
             engine::Field{"Perfab", &QX_PoolManager::Perfab},
-            engine::Field{"Amount", &QX_PoolManager::Amount},
+            engine::Field{"Amount", &QX_PoolManager::Amount, engine::Min{0}},
         };
     };
 

@@ -84,6 +84,17 @@ void GameData::ReadGameData() {
     load(keys::KillRanking);
     load(keys::HeadshotRanking);
     load(keys::DeathRanking);
+
+    engine::log::Info("saved game read: {}", SavedSummary());
+}
+
+std::string GameData::SavedSummary() {
+    return fmt::format("look sensitivity {}, smoothing {}, sound {}; highest levels Dust2 {}/{}, IceWorld {}/{}, "
+                       "Awp {}/{}; bullets {} {} {} {} {} {} {}",
+                       LookSensitivity, SmoothSensitivity, SoundVolume, DustPlayedMaxLevelMode, DustPlayedMaxZombieMode,
+                       IcePlayedMaxLevelMode, IcePlayedMaxZombieMode, AwpPlayedMaxLevelMode, AwpPlayedMaxZombieMode,
+                       HasW01Beretta92FsBullet, HasW02M16A2Bullet, HasW03W066Bullet, HasW04RemingtonM870Bullet,
+                       HasW05M134Bullet, HasW06BazookaBullet, HasW07BarrettBullet);
 }
 
 void GameData::Save(const GameDataKey<int>& key, int value) {

@@ -11,6 +11,8 @@
 #include "game/state/GameEnums.h"
 #include "game/state/PersistentKeys.h"
 
+#include <string>
+
 
 namespace game {
 
@@ -98,6 +100,9 @@ public:
     /// The home scene calls it each time it starts; a battle started straight from the command
     /// line calls it before the battle scene loads.
     static void ReadGameData();
+    /// The settings, progress and bullets as one log line (what ReadGameData read, or what the
+    /// game holds now).
+    static std::string SavedSummary();
 
     /// The field a key mirrors.
     template <typename T>

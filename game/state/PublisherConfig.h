@@ -2,6 +2,8 @@
 // Identifiers that belong to the publisher's accounts (ad units, store packages). They are
 // configuration, read from content/config/publisher.json at start-up, never literals in code.
 
+#include "engine/core/Fields.h"
+
 #include <array>
 #include <filesystem>
 #include <string>
@@ -22,6 +24,19 @@ struct FirstAdNetworkIds {
     std::string rewardedHigh;
     std::string rewardedMid;
     std::string rewardedAll;
+
+    static constexpr auto Fields = engine::FieldList{
+        engine::Field{"appId", &FirstAdNetworkIds::appId, engine::Required{}},
+        engine::Field{"bannerHigh", &FirstAdNetworkIds::bannerHigh, engine::Required{}},
+        engine::Field{"bannerMid", &FirstAdNetworkIds::bannerMid, engine::Required{}},
+        engine::Field{"bannerAll", &FirstAdNetworkIds::bannerAll, engine::Required{}},
+        engine::Field{"interstitialHigh", &FirstAdNetworkIds::interstitialHigh, engine::Required{}},
+        engine::Field{"interstitialMid", &FirstAdNetworkIds::interstitialMid, engine::Required{}},
+        engine::Field{"interstitialAll", &FirstAdNetworkIds::interstitialAll, engine::Required{}},
+        engine::Field{"rewardedHigh", &FirstAdNetworkIds::rewardedHigh, engine::Required{}},
+        engine::Field{"rewardedMid", &FirstAdNetworkIds::rewardedMid, engine::Required{}},
+        engine::Field{"rewardedAll", &FirstAdNetworkIds::rewardedAll, engine::Required{}},
+    };
 };
 
 /// Publisher identifiers. Every value is an empty string until configured.
@@ -31,6 +46,11 @@ struct PublisherConfig {
 
     FirstAdNetworkIds firstAdNetwork;
     std::array<std::string, kOtherAppCount> otherAppPackageIds;
+
+    static constexpr auto Fields = engine::FieldList{
+        engine::Field{"firstAdNetwork", &PublisherConfig::firstAdNetwork, engine::Required{}},
+        engine::Field{"otherAppPackageIds", &PublisherConfig::otherAppPackageIds, engine::Required{}},
+    };
 
     /// Reads the configuration text. Missing or malformed members stay empty and are logged
     /// with the source name; text that is not JSON gives an empty configuration (logged).

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 
 namespace OrloSDK {
 
@@ -99,7 +100,18 @@ bool Ads::CanShowInterstitialAd() {
     return elapsed.count() >= static_cast<double>(AdsRate());
 }
 
-int Ads::AdsRate() const { return engine::platform::Stores::Prefs().GetInt(kAdsRateKey, adsRateStart); }
+int Ads::AdsRate() const {
+    const int saved = engine::platform::Stores::Prefs().GetInt(kAdsRateKey, adsRateStart);
+    // The saved interval came from earlier remote values: one outside the interval's limits
+    // (a bad server's negative value) would turn the frequency cap off for good.
+    if (engine::WithinFieldLimits(&Ads::adsRateStart, saved)) return saved;
+    if (!warnedSavedRate_) {
+        warnedSavedRate_ = true;
+        engine::log::Warn("saved \"{}\" = {}: out of range ({}); {} used", kAdsRateKey, saved,
+                          engine::FieldLimitText(&Ads::adsRateStart), adsRateStart);
+    }
+    return adsRateStart;
+}
 
 void Ads::SetAdsRate(int seconds) { engine::platform::Stores::Prefs().SetInt(kAdsRateKey, seconds); }
 
@@ -165,10 +177,13 @@ void Ads::OnRewardVideoCompleted() {
     // video's timer end it early.
     StopSequence(kHoldOffSequence);
     StartSequence(kHoldOffSequence, MyTools::DelayToDo([this] { interstitialAdNeedShow = true; }, kRewardHoldOffSeconds));
-    SetAdsRate(std::min(AdsRate() + completeRwdAdValue, adsRateMax));
+    // In 64 bits: a remote interval near the 32-bit limit must not wrap round to a negative one.
+    SetAdsRate(static_cast<int>(std::min<int64_t>(int64_t{AdsRate()} + completeRwdAdValue, adsRateMax)));
 }
 
-void Ads::OnRewardVideoSkipped() { SetAdsRate(std::max(AdsRate() - skipRwdAdValue, adsRateMin)); }
+void Ads::OnRewardVideoSkipped() {
+    SetAdsRate(static_cast<int>(std::max<int64_t>(int64_t{AdsRate()} - skipRwdAdValue, adsRateMin)));
+}
 
 void Ads::OnApplicationFocus(bool hasFocus) {
     auto& save = engine::platform::Stores::Save();

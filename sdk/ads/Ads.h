@@ -115,6 +115,7 @@ private:
     engine::Ref<MyUnityAds> myUnityAds_;
     engine::Ref<MyFirebase> myFirebase_;
     engine::Subscription completedSub_;
+    mutable bool warnedSavedRate_ = false;
 
 public:
     static constexpr auto Fields = engine::FieldList{

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <system_error>
+#include <utility>
 
 namespace OrloSDK {
 
@@ -74,11 +75,8 @@ std::map<std::string, std::string> ReadTexts(const json& object, std::string_vie
 
 LocalRemoteConfig::LocalRemoteConfig(std::filesystem::path dataFolder, RemoteConfigSettings settings)
     : dataFolder_(std::move(dataFolder)), settings_(std::move(settings)) {
-    settings_.maxFetchesPerWindow = std::clamp(settings_.maxFetchesPerWindow, 1, 1000);
-    settings_.throttleWindow = std::max(settings_.throttleWindow, std::chrono::seconds(1));
-    settings_.maxBytes = std::clamp<size_t>(settings_.maxBytes, 1024, 1 << 20);
-    settings_.fetchTimeout = std::clamp(settings_.fetchTimeout, std::chrono::milliseconds(1000),
-                                        std::chrono::milliseconds(120000));
+    // Settings from code are held to the same limits as those from the settings file.
+    engine::ResetOutOfRange(settings_, "remote config settings");
     if (!dataFolder_.empty()) {
         stateFile_ = dataFolder_ / kFileName;
         engine::platform::AtomicFile::RemoveStaleTemporaries(stateFile_);
@@ -111,8 +109,8 @@ void LocalRemoteConfig::LoadState() {
     }
 }
 
-void LocalRemoteConfig::SaveStateLocked() const {
-    if (stateFile_.empty()) return;
+bool LocalRemoteConfig::SaveStateLocked() const {
+    if (stateFile_.empty()) return true;
     json j;
     j["active"] = active_;
     j["fetchTime"] = ToMillis(info_.fetchTime);
@@ -121,7 +119,7 @@ void LocalRemoteConfig::SaveStateLocked() const {
     j["fetchTimes"] = std::move(times);
     std::error_code ec;
     std::filesystem::create_directories(dataFolder_, ec);
-    engine::platform::AtomicFile::Write(stateFile_, j.dump(1, ' ', false, json::error_handler_t::replace));
+    return engine::platform::AtomicFile::Write(stateFile_, j.dump(1, ' ', false, json::error_handler_t::replace));
 }
 
 // ---- Dependencies and defaults ----
@@ -174,11 +172,11 @@ void LocalRemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration, std::fu
         // Fetches "in the future" come from a device clock that was moved back: they no longer
         // count, or a changed clock could block fetching for days.
         if (!fetchTimes_.empty() && fetchTimes_.back() > now) fetchTimes_.clear();
-        while (!fetchTimes_.empty() && now - fetchTimes_.front() >= settings_.throttleWindow) fetchTimes_.pop_front();
+        while (!fetchTimes_.empty() && now - fetchTimes_.front() >= settings_.throttleWindow()) fetchTimes_.pop_front();
         if (fetchTimes_.size() >= static_cast<size_t>(settings_.maxFetchesPerWindow)) {
             info_.lastFetchStatus = LastFetchStatus::Failure;
             info_.lastFetchFailureReason = FetchFailureReason::Throttled;
-            info_.throttledEndTime = fetchTimes_.front() + settings_.throttleWindow;
+            info_.throttledEndTime = fetchTimes_.front() + settings_.throttleWindow();
             worker_.Post([done] { if (done) done(TaskOutcome::Faulted); });
             return;
         }
@@ -190,9 +188,9 @@ void LocalRemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration, std::fu
     const std::string& address = settings_.address;
     if (StartsWith(address, "http://") || StartsWith(address, "https://")) {
         engine::WebRequestSettings web;
-        web.totalTimeout = settings_.fetchTimeout;
-        web.connectTimeout = std::min(web.connectTimeout, settings_.fetchTimeout);
-        web.maxBodyBytes = settings_.maxBytes;
+        web.totalTimeout = settings_.fetchTimeout();
+        web.connectTimeout = std::min(web.connectTimeout, settings_.fetchTimeout());
+        web.maxBodyBytes = static_cast<size_t>(settings_.maxBytes);
         request_ = engine::WebRequest::Get(address, web);
         requestDone_ = std::move(done);
         request_->Send();
@@ -205,7 +203,7 @@ void LocalRemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration, std::fu
             FinishFetch(std::nullopt, TaskOutcome::Faulted, done);
             return;
         }
-        const auto text = engine::platform::AtomicFile::Read(file, settings_.maxBytes);
+        const auto text = engine::platform::AtomicFile::Read(file, static_cast<size_t>(settings_.maxBytes), settings_.fetchTimeout());
         auto values = text ? ParseValues(*text, file.string()) : std::nullopt;
         const TaskOutcome outcome = values ? TaskOutcome::Completed : TaskOutcome::Faulted;
         FinishFetch(std::move(values), outcome, done);
@@ -241,16 +239,24 @@ void LocalRemoteConfig::Tick() {
         pendingActivation_ = nullptr;
         worker_.Post([this, done = std::move(done)] {
             bool changed = false;
+            TaskOutcome outcome = TaskOutcome::Completed;
             {
                 std::lock_guard<std::mutex> guard(mutex_);
                 if (fetched_) {
-                    changed = *fetched_ != active_;
-                    active_ = std::move(*fetched_);
-                    fetched_.reset();
-                    SaveStateLocked();
+                    // The fetched values become active only once they are on disk: values that
+                    // would be gone at the next launch are not reported as activated.
+                    std::map<std::string, std::string> previous = std::exchange(active_, *fetched_);
+                    if (SaveStateLocked()) {
+                        changed = active_ != previous;
+                        fetched_.reset();
+                    } else {
+                        active_ = std::move(previous);
+                        outcome = TaskOutcome::Faulted;
+                        engine::log::Warn("remote config: the fetched values could not be kept; the previous ones stay active");
+                    }
                 }
             }
-            if (done) done(TaskOutcome::Completed, changed);
+            if (done) done(outcome, changed);
         });
     }
 }

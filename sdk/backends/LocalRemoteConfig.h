@@ -9,10 +9,12 @@
 // fetch runs on the frame loop's web requests. Completions are called from the background
 // thread; the caller moves to the main thread itself.
 
+#include "engine/core/Fields.h"
 #include "sdk/common/WorkerThread.h"
 #include "sdk/remoteconfig/RemoteConfigClient.h"
 
 #include <chrono>
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -28,18 +30,34 @@ class WebRequest;
 
 namespace OrloSDK {
 
+/// The "remoteConfig" object of content/config/services.json.
 struct RemoteConfigSettings {
     /// Where the server's values are fetched from: a file path, a file:// address, or an
     /// http/https address. "" fails every fetch.
     std::string address;
     /// Fetches allowed per throttle window. [Limit: 1 .. 1000]
     int maxFetchesPerWindow = 5;
-    /// Length of the throttle window. [Limit: >= 1 s]
-    std::chrono::seconds throttleWindow{3600};
-    /// Largest server file accepted, bytes. [Limit: 1 KiB .. 1 MiB]
-    size_t maxBytes = 64 * 1024;
-    /// Time an http fetch may take. [Limit: 1 s .. 120 s]
-    std::chrono::milliseconds fetchTimeout{15000};
+    /// Length of the throttle window, seconds. [Limit: 1 .. 2592000]
+    int throttleWindowSeconds = 3600;
+    /// Largest server file accepted, bytes. [Limit: 1024 .. 1048576]
+    int maxBytes = 64 * 1024;
+    /// Time a fetch may take, seconds. [Limit: 1 .. 120]
+    float fetchTimeoutSeconds = 15.0f;
+
+    std::chrono::seconds throttleWindow() const { return std::chrono::seconds(throttleWindowSeconds); }
+    std::chrono::milliseconds fetchTimeout() const {
+        return std::chrono::milliseconds(static_cast<int64_t>(fetchTimeoutSeconds * 1000.0f));
+    }
+
+    static constexpr auto Fields = engine::FieldList{
+        engine::Field{"address", &RemoteConfigSettings::address},
+        engine::Field{"maxFetchesPerWindow", &RemoteConfigSettings::maxFetchesPerWindow, engine::Min{1}, engine::Max{1000}},
+        engine::Field{"throttleWindowSeconds", &RemoteConfigSettings::throttleWindowSeconds, engine::Min{1},
+                      engine::Max{30 * 24 * 3600}},
+        engine::Field{"maxBytes", &RemoteConfigSettings::maxBytes, engine::Min{1024}, engine::Max{1 << 20}},
+        engine::Field{"fetchTimeoutSeconds", &RemoteConfigSettings::fetchTimeoutSeconds, engine::Min{1.0f},
+                      engine::Max{120.0f}},
+    };
 };
 
 class LocalRemoteConfig final : public RemoteConfigClient {
@@ -59,6 +77,7 @@ public:
     void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> continuation) override;
     void SetDefaultsAsync(std::map<std::string, DefaultValue> defaults, std::function<void(TaskOutcome)> done) override;
     void FetchAsync(std::chrono::seconds cacheExpiration, std::function<void(TaskOutcome)> done) override;
+    /// Faulted, with the previous values still active, when the state file cannot be written.
     void ActivateAsync(std::function<void(TaskOutcome, bool changed)> done) override;
     ConfigValue GetValue(std::string_view key) const override;
     ConfigInfo Info() const override;
@@ -78,7 +97,8 @@ private:
     using TimePoint = std::chrono::system_clock::time_point;
 
     void LoadState();
-    void SaveStateLocked() const;
+    /// Writes the state file; false (logged) when it could not be written.
+    bool SaveStateLocked() const;
     void FinishFetch(std::optional<std::map<std::string, std::string>> values, TaskOutcome outcome,
                      std::function<void(TaskOutcome)> done);
 

@@ -185,7 +185,7 @@ void TestMobileAds::Initialize(std::function<void(const InitializationStatus&)> 
     auto network = network_.lock();
     if (!network || initStarted_) return;
     initStarted_ = true;
-    const float seconds = network->config().firstInitSeconds;
+    const float seconds = network->config().firstNetwork.initSeconds;
     if (seconds < 0.0f) {
         engine::log::Info("test ad network: the first network will not finish initializing (as configured)");
         return;
@@ -215,7 +215,7 @@ std::shared_ptr<RewardedAd> TestMobileAds::CreateRewardedAd(const std::string& a
 void TestMobileAds::OpenAdInspector(std::function<void(const std::optional<AdError>&)> onClosed) {
     auto network = network_.lock();
     if (!network) return;
-    const std::string& error = network->config().inspectorError;
+    const std::string& error = network->config().firstNetwork.inspectorError;
     if (!error.empty() || inspectorOpen_) {
         const AdError e{kInternalError, error.empty() ? "the inspector is already open" : error};
         network->OnWorker([onClosed, e] {

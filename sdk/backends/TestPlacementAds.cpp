@@ -26,11 +26,11 @@ void TestPlacementAds::Initialize(const std::string& gameId, bool testMode, Plac
         return;
     }
     const TestAdNetworkConfig& config = network->config();
-    if (config.secondInitSeconds < 0.0f) {
+    if (config.secondNetwork.initSeconds < 0.0f) {
         engine::log::Info("test ad network: the second network will not finish initializing (as configured)");
         return;
     }
-    network->After(config.secondInitSeconds, [this, error = config.secondInitError] {
+    network->After(config.secondNetwork.initSeconds, [this, error = config.secondNetwork.initError] {
         if (error.empty()) {
             FinishInitialization(true, PlacementInitError::Unknown, {});
         } else {

@@ -22,7 +22,7 @@ public:
         int delay = 0;
         static constexpr auto Fields = engine::FieldList{
             engine::Field{"Prefab", &MyPreloadPrefab::Prefab},
-            engine::Field{"Amount", &MyPreloadPrefab::Amount},
+            engine::Field{"Amount", &MyPreloadPrefab::Amount, engine::Min{0}},
             engine::Field{"delay", &MyPreloadPrefab::delay},
         };
     };

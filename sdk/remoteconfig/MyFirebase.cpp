@@ -1,6 +1,7 @@
 #include "sdk/remoteconfig/MyFirebase.h"
 
 #include "engine/core/ComponentType.h"
+#include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "sdk/ads/Ads.h"
@@ -31,11 +32,28 @@ std::string FormatTime(std::chrono::system_clock::time_point t) {
     return text;
 }
 
-void ReadInt(const RemoteConfigClient& remote, const char* key, int& field) {
+// Remote values are outside input: each is held to the limits its field declares, and a value
+// that does not fit leaves the field as it was. Warnings read like a configuration file's,
+// "remote config: adsRate = "-5": out of range (>= 0); kept 120".
+constexpr const char* kRemoteSource = "remote config";
+
+void WarnRemote(const char* key, const ConfigValue& value, const std::string& why) {
+    engine::LoadContext ctx;
+    ctx.file = kRemoteSource;
+    ctx.WarnText(key, "\"" + value.StringValue().substr(0, 64) + "\"", why);
+}
+
+template <typename C>
+void ReadInt(const RemoteConfigClient& remote, const char* key, C& target, int C::*member) {
+    int& field = target.*member;
     const ConfigValue value = remote.GetValue(key);
     const std::optional<int64_t> v = value.LongValue();
     if (!v || *v < std::numeric_limits<int32_t>::min() || *v > std::numeric_limits<int32_t>::max()) {
-        engine::log::Warn("remote value \"{}\" = \"{}\" is not a 32-bit integer; kept {}", key, value.StringValue(), field);
+        WarnRemote(key, value, "not a 32-bit integer; kept " + std::to_string(field));
+        return;
+    }
+    if (!engine::WithinFieldLimits(member, static_cast<int>(*v))) {
+        WarnRemote(key, value, "out of range (" + engine::FieldLimitText(member) + "); kept " + std::to_string(field));
         return;
     }
     field = static_cast<int>(*v);
@@ -45,11 +63,28 @@ void ReadBool(const RemoteConfigClient& remote, const char* key, bool& field) {
     const ConfigValue value = remote.GetValue(key);
     const std::optional<bool> v = value.BooleanValue();
     if (!v) {
-        engine::log::Warn("remote value \"{}\" = \"{}\" is not a boolean; kept {}", key, value.StringValue(), field);
+        WarnRemote(key, value, std::string("not a boolean; kept ") + (field ? "true" : "false"));
         return;
     }
     field = *v;
 }
+
+// The coordinator's integers by the key they are read under, in the order they are read.
+struct RemoteInt {
+    const char* key;
+    int Ads::*field;
+};
+constexpr RemoteInt kAdsIntegers[] = {
+    {"adsRate", &Ads::adsRateStart},
+    {"adsRateMax", &Ads::adsRateMax},
+    {"adsRateMin", &Ads::adsRateMin},
+    {"skipRwdAdValue", &Ads::skipRwdAdValue},
+    {"completeRwdAdValue", &Ads::completeRwdAdValue},
+    {"noAdsTimeA", &Ads::noAdsTimeA},
+    {"noAdsTimeB", &Ads::noAdsTimeB},
+    {"noAdsTimeC", &Ads::noAdsTimeC},
+    {"rwdMulti", &Ads::rwdMulti},
+};
 
 }  // namespace
 
@@ -138,8 +173,12 @@ void MyFirebase::FetchComplete(TaskOutcome outcome) {
     const ConfigInfo info = remote->Info();
     switch (info.lastFetchStatus) {
         case LastFetchStatus::Success: {
-            remote->ActivateAsync([remote](TaskOutcome, bool) {
-                MainThreadDispatcher::PostToMain([remote] {
+            remote->ActivateAsync([remote](TaskOutcome activation, bool) {
+                MainThreadDispatcher::PostToMain([remote, activation] {
+                    if (activation != TaskOutcome::Completed) {
+                        engine::log::Warn("the fetched remote data could not be activated; the previous values stay");
+                        return;
+                    }
                     engine::log::Info("Remote data loaded and ready (last fetch time {}).",
                                       FormatTime(remote->Info().fetchTime));
                 });
@@ -174,15 +213,7 @@ void MyFirebase::SetFetchDate() {
     Orlo* root = Orlo::Instance();
     MyAds* houseAds = root ? root->myAds() : gameObject().GetComponent<MyAds>();
     if (ads) {
-        ReadInt(*remote, "adsRate", ads->adsRateStart);
-        ReadInt(*remote, "adsRateMax", ads->adsRateMax);
-        ReadInt(*remote, "adsRateMin", ads->adsRateMin);
-        ReadInt(*remote, "skipRwdAdValue", ads->skipRwdAdValue);
-        ReadInt(*remote, "completeRwdAdValue", ads->completeRwdAdValue);
-        ReadInt(*remote, "noAdsTimeA", ads->noAdsTimeA);
-        ReadInt(*remote, "noAdsTimeB", ads->noAdsTimeB);
-        ReadInt(*remote, "noAdsTimeC", ads->noAdsTimeC);
-        ReadInt(*remote, "rwdMulti", ads->rwdMulti);
+        for (const RemoteInt& value : kAdsIntegers) ReadInt(*remote, value.key, *ads, value.field);
         ReadBool(*remote, "usePriceLayer", ads->usePriceLayer);
     }
     if (houseAds) {

@@ -43,4 +43,16 @@ TEST(PauseUtilityTest, PauseSetsTimeScaleZeroAndResumeRestoresTheOneBefore) {
     engine::Input::Reset();
 }
 
+TEST(PauseUtilityTest, APauseWhileGameTimeIsHeldResumesToTheGamesOwnScale) {
+    engine::World world;
+    engine::Time::SetTimeScale(0.5f);
+    engine::Time::HoldGameTime();  // a full-screen ad is in front
+    PauseUtility::Pause(true);
+    engine::Time::ReleaseGameTime();
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f) << "paused";
+    PauseUtility::Pause(false);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.5f) << "not the 0 of the hold";
+    engine::Time::SetTimeScale(1.0f);
+}
+
 }  // namespace

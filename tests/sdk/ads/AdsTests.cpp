@@ -6,6 +6,9 @@
 
 #include "engine/platform/Stores.h"
 
+#include <cstdint>
+#include <limits>
+
 namespace sdktest {
 namespace {
 
@@ -44,6 +47,32 @@ TEST_F(AdsTest, OnceRemoteValuesAreInTheirMaximumBoundsTheInterval) {
     ads().InitServices();
     Run(0.5);
     EXPECT_EQ(ads().adsRateMax, 240) << "the in-app default of the remote value";
+    ads().OnRewardVideoCompletedEvent.Raise();
+    EXPECT_EQ(ads().AdsRate(), 240);
+}
+
+TEST_F(AdsTest, ASavedIntervalOutsideItsLimitsIsNotTrustedAndTheCapHolds) {
+    // Left behind by a server that once sent a negative interval.
+    engine::platform::Stores::Prefs().SetInt("adsRate", -100);
+    StartServices();
+    EXPECT_EQ(ads().AdsRate(), 120);
+    Run(95.0);
+    ASSERT_TRUE(admob().HasInterstitialAd());
+    EXPECT_FALSE(ads().CanShowInterstitialAd()) << "95 s after start";
+    Run(25.0);
+    EXPECT_TRUE(ads().CanShowInterstitialAd()) << "120 s after start";
+}
+
+TEST_F(AdsTest, TheIntervalNeverWrapsRoundNearTheIntegerLimit) {
+    Start();
+    Run(0.1);
+    constexpr int kLargest = std::numeric_limits<int32_t>::max();
+    ads().adsRateStart = kLargest;  // remote "adsRate" = 2147483647 is inside its limits
+    ads().adsRateMax = kLargest;
+    ads().OnRewardVideoCompletedEvent.Raise();
+    EXPECT_EQ(ads().AdsRate(), kLargest);
+    EXPECT_FALSE(ads().CanShowInterstitialAd());
+    ads().adsRateMax = 240;
     ads().OnRewardVideoCompletedEvent.Raise();
     EXPECT_EQ(ads().AdsRate(), 240);
 }

@@ -7,6 +7,7 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "sdk/LoopbackServer.h"
 
@@ -121,6 +122,52 @@ TEST_F(LocalRemoteConfigTest, AnUnusableServerFileFailsTheFetchAndLeavesTheValue
     EXPECT_EQ(Fetch(*missing), TaskOutcome::Faulted);
     auto none = Make("", 100);
     EXPECT_EQ(Fetch(*none), TaskOutcome::Faulted);
+}
+
+TEST_F(LocalRemoteConfigTest, AnActivationThatCannotBeKeptFailsAndThePreviousValuesStay) {
+    auto rc = Make(Server(R"({"adsRate": 90})"), 100);
+    Defaults(*rc);
+    ASSERT_EQ(Fetch(*rc), TaskOutcome::Completed);
+    Activate(*rc);
+    ASSERT_EQ(rc->GetValue("adsRate").LongValue(), 90);
+
+    // A folder in the state file's place: no write can replace it.
+    Server(R"({"adsRate": 45})");
+    ASSERT_EQ(Fetch(*rc), TaskOutcome::Completed);
+    const auto state = rc->stateFile();
+    std::filesystem::remove(state);
+    std::filesystem::create_directories(state / "blocker");
+    TaskOutcome outcome = TaskOutcome::Completed;
+    bool changed = true;
+    rc->ActivateAsync([&](TaskOutcome o, bool c) { outcome = o, changed = c; });
+    rc->Tick();
+    rc->WaitIdle();
+    EXPECT_EQ(outcome, TaskOutcome::Faulted);
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(rc->GetValue("adsRate").LongValue(), 90);
+
+    // Once the state can be written again, the values fetched are still there to activate.
+    std::filesystem::remove_all(state);
+    rc->ActivateAsync([&](TaskOutcome o, bool c) { outcome = o, changed = c; });
+    rc->Tick();
+    rc->WaitIdle();
+    EXPECT_EQ(outcome, TaskOutcome::Completed);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(rc->GetValue("adsRate").LongValue(), 45);
+    rc.reset();
+    EXPECT_EQ(Make(Server("{}"))->GetValue("adsRate").LongValue(), 45);
+}
+
+TEST_F(LocalRemoteConfigTest, AFetchFromSomethingOtherThanARegularFileFailsAtOnce) {
+    const auto fifo = dir.Path() / "server.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string addresses[] = {fifo.string(), "file://" + fifo.string(), dir.Path().string()};
+    for (const std::string& address : addresses) {
+        SCOPED_TRACE(address);
+        auto rc = Make(address, 100);
+        EXPECT_EQ(Fetch(*rc), TaskOutcome::Faulted);
+        EXPECT_EQ(rc->Info().lastFetchFailureReason, FetchFailureReason::Error);
+    }
 }
 
 TEST_F(LocalRemoteConfigTest, ServerValuesMayBeWrappedAndOnlyPlainValuesAreTaken) {

@@ -27,8 +27,8 @@ TEST(TestAdNetworkConfigTest, UnitsOverrideTheirFormatAndBadValuesKeepTheDefault
         "formats": { "rewarded": { "lengthSeconds": 30, "fill": 2 } },
         "units": { "r1": { "latencySeconds": 3, "failShow": true }, "p": { "format": "rewarded" },
                    "bad": { "fill": "lots", "closeAfterSeconds": 999 } } })", "ads test");
-    EXPECT_EQ(c.firstInitSeconds, -1.0f);
-    EXPECT_EQ(c.inspectorError, "off");
+    EXPECT_EQ(c.firstNetwork.initSeconds, -1.0f);
+    EXPECT_EQ(c.firstNetwork.inspectorError, "off");
     const auto r1 = c.For(TestAdFormat::Rewarded, "r1");
     EXPECT_EQ(r1.lengthSeconds, 30.0f);
     EXPECT_EQ(r1.latencySeconds, 3.0f);
@@ -40,7 +40,7 @@ TEST(TestAdNetworkConfigTest, UnitsOverrideTheirFormatAndBadValuesKeepTheDefault
     EXPECT_EQ(c.PlacementFormat("video"), TestAdFormat::Interstitial);
     EXPECT_EQ(log.Count("ads test"), 3);
     const auto defaults = TestAdNetworkConfig::Parse("{ nope", "broken");
-    EXPECT_EQ(defaults.firstInitSeconds, 1.0f);
+    EXPECT_EQ(defaults.firstNetwork.initSeconds, 1.0f);
 }
 
 TEST(MainThreadDispatcherTest, WorkPostedFromAnotherThreadRunsOnlyWhenTheMainThreadDrains) {

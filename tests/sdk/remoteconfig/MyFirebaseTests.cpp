@@ -113,8 +113,29 @@ TEST_F(MyFirebaseTest, AValueThatDoesNotFitIsRejectedAndTheOthersAreCopied) {
     EXPECT_EQ(ads().adsRateMin, 60);
     EXPECT_TRUE(ads().usePriceLayer);
     EXPECT_EQ(ads().rwdMulti, 3);
-    EXPECT_EQ(log.Count("is not a 32-bit integer"), 2);
-    EXPECT_EQ(log.Count("is not a boolean"), 1);
+    EXPECT_EQ(log.Count("not a 32-bit integer"), 2);
+    EXPECT_EQ(log.Count("not a boolean"), 1);
+}
+
+TEST_F(MyFirebaseTest, RemoteIntegersOutsideTheirFieldsLimitsKeepTheConstructionValues) {
+    Launch(R"({"adsRate": -5, "adsRateMax": -1, "adsRateMin": -60, "skipRwdAdValue": -15,
+               "completeRwdAdValue": -60, "noAdsTimeA": -1, "rwdMulti": -7, "noAdsTimeB": 20})");
+    engine::log::Capture log;
+    Launch("{}");
+    struct Case { const char* key; int value; };
+    const Case cases[] = {{"adsRateStart", ads().adsRateStart}, {"adsRateMax", ads().adsRateMax},
+                          {"adsRateMin", ads().adsRateMin}, {"skipRwdAdValue", ads().skipRwdAdValue},
+                          {"completeRwdAdValue", ads().completeRwdAdValue}, {"noAdsTimeA", ads().noAdsTimeA},
+                          {"rwdMulti", ads().rwdMulti}};
+    const int expected[] = {120, 300, 60, 15, 60, 5, 2};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].key);
+        EXPECT_EQ(cases[i].value, expected[i]);
+    }
+    EXPECT_EQ(ads().noAdsTimeB, 20) << "a value inside its limits is taken";
+    EXPECT_EQ(log.Count("out of range"), 7);
+    EXPECT_TRUE(log.Contains(R"(remote config: rwdMulti = "-7": out of range (>= 1); kept 2)"));
+    EXPECT_EQ(ads().AdsRate(), 120) << "the interval keeps its cap";
 }
 
 }  // namespace
