@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Localization.h"
 #include "engine/platform/Stores.h"
+#include "sdk/root/Orlo.h"
 
 #include <array>
 #include <string>
@@ -90,6 +91,11 @@ void MyLanguage::Choose(Languages language) {
 }
 
 void MyLanguage::Awake() {
+    // A later scene's copy of the services root goes at once: the live root's language stands.
+    if (const Orlo* root = Orlo::Instance(); root && &root->gameObject() != &gameObject()) {
+        if (const MyLanguage* live = root->gameObject().GetComponent<MyLanguage>()) curLanguage = live->curLanguage;
+        return;
+    }
     curLanguage = StartLanguage();
     ApplyToPackage(curLanguage);
     engine::log::Info("interface language {}", Name(curLanguage));

@@ -91,6 +91,17 @@ TEST_F(MyLanguageTest, AChoiceIsMadeCurrentSavedAndTakenAtTheNextStart) {
     EXPECT_EQ(MyLanguage::StartLanguage(), Languages::Uzbek) << "the saved choice wins over the device";
 }
 
+TEST_F(MyLanguageTest, ALaterCopyOfTheRootLeavesTheLanguageAsItIs) {
+    engine::platform::SetSystemLanguage(System::German);
+    Start();
+    Service().Choose(Languages::Thai);
+    engine::platform::Stores::Prefs().SetString(MyLanguage::kChoiceKey, "Korean");  // as if the save had not reached it
+    engine::GameObject* copy = engine::Instantiate(*engine::Templates::Get("Orlo"));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(engine::Localization::CurrentLanguage(), "Thai");
+    EXPECT_EQ(Service().curLanguage, Languages::Thai);
+}
+
 TEST_F(MyLanguageTest, ASavedNameThatIsNoLanguageFallsBackToTheDevices) {
     engine::platform::Stores::Prefs().SetString(MyLanguage::kChoiceKey, "Elvish");
     engine::platform::SetSystemLanguage(System::Japanese);
