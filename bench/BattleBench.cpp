@@ -13,6 +13,7 @@
 // their own. battle_overhead_ratio_with_step also puts the frame's time inside Bullet's
 // stepSimulation and DetourCrowd's update (timed in place by the engine) on the raw side.
 
+#include "AllocationCounter.h"
 #include "Figures.h"
 
 #include "engine/Boot.h"
@@ -57,7 +58,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -65,14 +65,12 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
 // --- heap allocations of the main thread (the SDK's worker threads are not the frame's) ---
 
 namespace {
-std::atomic<uint64_t> g_allocs{0};
 thread_local bool t_countHere = false;
 
 // With ORLO_BENCH_ALLOC_SITES=1 the call stacks of the allocations made in measured frames are
@@ -88,13 +86,13 @@ int g_siteCount = 0;
 bool g_traceSites = false;
 bool g_inMeasuredFrame = false;
 
-void CountAlloc() {
-    if (!t_countHere) return;
-    ++g_allocs;
+bool CountAlloc() {
+    if (!t_countHere) return false;
     if (g_traceSites && g_inMeasuredFrame && g_siteCount < kMaxSites) {
         AllocSite& site = g_sites[g_siteCount++];
         site.depth = backtrace(site.frames, kSiteDepth);
     }
+    return true;
 }
 
 void PrintAllocSites() {
@@ -106,26 +104,8 @@ void PrintAllocSites() {
     }
 }
 
-void* CountingDetourAlloc(size_t size, dtAllocHint) {
-    CountAlloc();
-    return std::malloc(size);
-}
-void DetourFreeMemory(void* p) { std::free(p); }
-void* CountingBulletAlloc(size_t size) {
-    CountAlloc();
-    return std::malloc(size);
-}
-void BulletFree(void* p) { std::free(p); }
+void* CountingDetourAlloc(size_t size, dtAllocHint) { return bench::CountedMalloc(size); }
 }  // namespace
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t n) {
-    CountAlloc();
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 // --- the query log ---
 
@@ -512,13 +492,13 @@ MapFigures RunMap(const std::string& map, const std::filesystem::path& dataFolde
         // The measured stretch is the fight: it ends when the player or the last soldier falls.
         if (bot.mode() == game::bot::BattleBot::Mode::Idle || CountSoldiers() == 0) break;
         g_log.StartFrame();
-        const uint64_t before = g_allocs.load();
+        const uint64_t before = bench::Allocations();
         const auto t0 = std::chrono::steady_clock::now();
         g_inMeasuredFrame = true;
         world.Step(1.0f / 60.0f);
         g_inMeasuredFrame = false;
         const auto t1 = std::chrono::steady_clock::now();
-        const uint64_t after = g_allocs.load();
+        const uint64_t after = bench::Allocations();
         const double stepSeconds = physics.lastStepSeconds() + navigation.lastCrowdSeconds();
         const auto t2 = std::chrono::steady_clock::now();
         for (size_t q = 0; q < g_log.physicsCount(); ++q) ReplayPhysics(bullet, g_log.physics()[q]);
@@ -638,8 +618,9 @@ int main(int argc, char** argv) {
         backtrace(first, 1);  // loads the unwinder now, not inside a measured frame
     }
     t_countHere = true;
-    dtAllocSetCustom(&CountingDetourAlloc, &DetourFreeMemory);
-    btAlignedAllocSetCustom(&CountingBulletAlloc, &BulletFree);
+    bench::SetAllocationFilter(&CountAlloc);
+    dtAllocSetCustom(&CountingDetourAlloc, &bench::CountedFree);
+    btAlignedAllocSetCustom(&bench::CountedMalloc, &bench::CountedFree);
     benchmark::Initialize(&argc, argv);
 
     engine::log::Init(false);

@@ -298,7 +298,10 @@ void BattleBot::Step(float dt) {
     target_ = senses_.IndexOf(targetRoot_.Get());
     huntSoldier_ = senses_.IndexOf(huntRoot_.Get());
     const float health = Health();
-    if (lastHealth_ >= 0.0f && health < lastHealth_) lastHurt_ = time;
+    if (lastHealth_ >= 0.0f && health < lastHealth_) {
+        lastHurt_ = time;
+        ++stats_.hitsTaken;
+    }
     lastHealth_ = health;
 
     const int chosen = ChooseTarget(time);

@@ -58,6 +58,6 @@ void Orlo::Awake() {
     }
 }
 
-void Orlo::OnDisable() { engine::log::Info("disable orlo"); }
+void Orlo::OnDisable() { engine::log::Debug("disable orlo"); }
 
 }  // namespace OrloSDK

@@ -10,6 +10,10 @@
 #             a second time (a pass) or 1000 coins (a game over)
 #   chain   - three levels in one run (--levels 3) through the end panels: three valid lines,
 #             each level the next one after a pass and the same one again after a game over
+#   afterdeath - four levels in one run (--levels 4) on a seed whose first level ends in the
+#             player's death: the soldiers hit the player in every later level played at that
+#             level again (a shop trip may send the bot to a lower level, where soldiers may
+#             never reach it; those lines are only checked for their shape)
 # Each run gets a fresh data folder (run-game.sh); the game's own log goes to standard error.
 set -u
 check=$1 game=$2 content=$3 map=$4 level=$5 seed=$6
@@ -88,6 +92,30 @@ if [[ $check == chain ]]; then
     check_line
     [[ $result == passed ]] && level=$((level + 1))
   done
+  exit 0
+fi
+
+if [[ $check == afterdeath ]]; then
+  out=$(play --levels 4 2>&1)
+  status=$?
+  ((status == 0)) || fail "the game exited with status $status"
+  mapfile -t lines < <(grep '"event":"level_end"' <<<"$out")
+  mapfile -t hits < <(grep -oE 'was hit [0-9]+ times' <<<"$out" | grep -oE '[0-9]+')
+  ((${#lines[@]} == 4 && ${#hits[@]} == 4)) || fail "expected four levels with the bot's summary: $out"
+  line=${lines[0]}
+  check_line
+  [[ $reason == death ]] || fail "the first level did not end in the player's death (seed $seed): $line"
+  first=$level replays=0
+  for i in 1 2 3; do
+    line=${lines[$i]}
+    echo "$line (hit ${hits[$i]} times)"
+    level=$(field level)
+    check_line
+    ((level == first)) || continue
+    ((hits[i] > 0)) || fail "no soldier hit the player in level $level after the death ending"
+    replays=$((replays + 1))
+  done
+  ((replays > 0)) || fail "level $first was not played again after the death (seed $seed)"
   exit 0
 fi
 

@@ -146,6 +146,19 @@ TEST_F(BattleUITemplate, ThePassLevelPanelTakesItsButtons) {
     GameUI& ui = StartLevel(12);
     KillAll(ui, 1);
     Run(2.1);
+    // Each count with what it paid apiece: level 12 pays 3 coins a second left.
+    EXPECT_EQ(TextOf(ui.passLevelKillRewards), "x 100");
+    EXPECT_EQ(TextOf(ui.passLevelHeadshotRewards), "x 200");
+    EXPECT_EQ(TextOf(ui.passLevelTimeRewards), "x 3");
+    // The coin icon keeps its distance from the coins on both end panels.
+    engine::ui::UpdateLayout();
+    for (const GameObject* count : {&ui.passLevelRewardsCount->gameObject(), &ui.gameOverRewardsCount->gameObject()}) {
+        SCOPED_TRACE(count->name());
+        const engine::Transform* icon = count->transform().parent()->Find("CoinIcon");
+        ASSERT_NE(icon, nullptr);
+        const engine::ui::Rect coin = RectOf(icon->gameObject());
+        EXPECT_GE(RectOf(*count).x - (coin.x + coin.width), 6.0f);
+    }
     EXPECT_EQ(Press("PassLevelNextBtn"), PressResult::Pressed);
     GameUI& next = NextLevelStarted();
     EXPECT_EQ(next._currentLevelCount, 13);

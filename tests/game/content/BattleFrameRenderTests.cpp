@@ -1,19 +1,28 @@
-// A battle frame drawn offscreen: the world is not blank, and the HUD's fire button is drawn in
-// the rectangle the layout gives it (the pixels there change when the HUD is hidden).
+// Battle frames drawn offscreen: the world is not blank, the HUD's fire button is drawn in the
+// rectangle the layout gives it (the pixels there change when the HUD is hidden), and no weapon
+// model is drawn under the buttons of the right thumb.
 
 #include "RenderSceneFixture.h"
 
+#include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/weapons/Weapon.h"
+#include "framework/weapons/WeaponHandler.h"
 
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
 namespace render = engine::render;
 
-using BattleFrameRenderTest = contenttest::RenderSceneTest;
-constexpr int kWidth = BattleFrameRenderTest::kWidth;
-constexpr int kHeight = BattleFrameRenderTest::kHeight;
+/// A battle scene drawn into an offscreen window of Width x Height pixels.
+template <int Width, int Height>
+using OffscreenBattleTest = contenttest::RenderSceneTest<Width, Height>;
+
+class BattleFrameRenderTest : public OffscreenBattleTest<480, 320> {};
 
 float Difference(const engine::Color& a, const engine::Color& b) {
     return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
@@ -47,6 +56,58 @@ TEST_F(BattleFrameRenderTest, TheWorldIsDrawnAndTheFireButtonSitsWhereTheLayoutP
     const int cx = static_cast<int>(r.x + r.width / 2);
     const int cy = kHeight - 1 - static_cast<int>(r.y + r.height / 2);  // image rows run top down
     EXPECT_GT(Difference(withHud.At(cx, cy), withoutHud.At(cx, cy)), 0.05f);
+}
+
+/// The window's shape of most phones and desktop screens (16:9).
+class ViewModelRenderTest : public OffscreenBattleTest<1280, 720> {};
+
+TEST_F(ViewModelRenderTest, NoWeaponModelIsDrawnUnderTheRightThumbButtons) {
+    ASSERT_EQ(Load("Dust2"), 0);
+    world.StepFrames(20);
+    Frame();  // lays the HUD out for this window
+    const char* const kThumbButtons[] = {"NextWeaponBtn", "ReloadBtn", "JumpBtn", "CrouchBtn"};
+    std::vector<std::pair<std::string, engine::ui::Rect>> buttons;
+    for (const char* name : kThumbButtons) {
+        engine::GameObject* button = engine::GameObject::Find(name);
+        ASSERT_NE(button, nullptr) << name;
+        buttons.emplace_back(name, button->GetComponent<engine::ui::RectTransform>()->screenRect());
+    }
+    engine::GameObject* hud = &engine::GameObject::Find("FireBtn")->transform().root().gameObject();
+    engine::GameObject* player = engine::GameObject::FindWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    auto* handler = player->GetComponentInChildren<framework::WeaponHandler>(true);
+    ASSERT_NE(handler, nullptr);
+    auto* weaponCamera = handler->GetComponent<engine::Camera>();
+    ASSERT_NE(weaponCamera, nullptr);
+    std::vector<framework::Weapon*> weapons;
+    player->GetComponentsInChildren<framework::Weapon>(weapons, true);
+    ASSERT_EQ(weapons.size(), 7u);
+
+    // The world without HUD and weapon, then with each weapon alone in hand: where the two
+    // frames differ inside a button's circle, the weapon is drawn under the button.
+    hud->SetActive(false);
+    engine::Time::SetTimeScale(0.0f);  // nothing in the world moves meanwhile
+    weaponCamera->SetEnabled(false);
+    const render::PixelImage world0 = Frame();
+    weaponCamera->SetEnabled(true);
+    for (framework::Weapon* shown : weapons) {
+        for (framework::Weapon* w : weapons) w->gameObject().SetActive(w == shown);
+        const render::PixelImage frame = Frame();
+        for (const auto& [name, r] : buttons) {
+            const engine::Vec2 c = r.center();
+            const float radius = std::min(r.width, r.height) / 2;
+            int covered = 0;
+            for (int y = int(r.y); y < int(r.y + r.height); ++y) {
+                for (int x = int(r.x); x < int(r.x + r.width); ++x) {
+                    if (glm::length(engine::Vec2(x + 0.5f, y + 0.5f) - c) > radius) continue;
+                    const int row = kHeight - 1 - y;  // image rows run top down
+                    if (Difference(frame.At(x, row), world0.At(x, row)) > 0.1f) ++covered;
+                }
+            }
+            EXPECT_EQ(covered, 0) << shown->weaponName() << " is drawn under " << name;
+        }
+    }
+    engine::Time::SetTimeScale(1.0f);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/World.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/render/MeshRenderer.h"
 #include "framework/damage/PlayerDamageHandler.h"
 #include "framework/inventory/Inventory.h"
 #include "framework/player/FPCamera.h"
@@ -104,6 +105,40 @@ TEST_F(PlayerTemplateTest, TheSevenWeaponsMatchTheCatalogue) {
     }
     EXPECT_EQ(weapons[5]->gameObject().GetComponent<WeaponShooter>()->ProjectilePrefab.name, "PlayerRocket_6Bazooka");
     EXPECT_EQ(weapons[3]->gameObject().GetComponent<WeaponShooter>()->ProjectileCount, 8);  // shotgun pellets
+}
+
+TEST_F(PlayerTemplateTest, EveryWeaponModelIsInOnePiece) {
+    // Parts whose boxes meet (within a millimetre) hold together; every part must hold to the
+    // rest through some chain of them, or it floats beside the gun.
+    constexpr float kTouch = 0.001f;
+    std::vector<Weapon*> weapons;
+    root->GetComponentsInChildren<Weapon>(weapons, true);
+    for (const Weapon* w : weapons) {
+        SCOPED_TRACE(w->weaponName());
+        std::vector<engine::MeshRenderer*> parts;
+        w->gameObject().GetComponentsInChildren<engine::MeshRenderer>(parts, true);
+        ASSERT_GE(parts.size(), 2u);
+        std::vector<engine::Bounds> boxes;
+        for (const engine::MeshRenderer* part : parts) boxes.push_back(part->worldBounds());
+        auto meet = [&](size_t a, size_t b) {
+            const engine::Vec3 gap = glm::abs(boxes[a].center - boxes[b].center) - boxes[a].extents - boxes[b].extents;
+            return gap.x <= kTouch && gap.y <= kTouch && gap.z <= kTouch;
+        };
+        std::vector<bool> held(parts.size(), false);
+        std::vector<size_t> reach{0};
+        held[0] = true;
+        while (!reach.empty()) {
+            const size_t a = reach.back();
+            reach.pop_back();
+            for (size_t b = 0; b < parts.size(); ++b) {
+                if (held[b] || !meet(a, b)) continue;
+                held[b] = true;
+                reach.push_back(b);
+            }
+        }
+        for (size_t i = 0; i < parts.size(); ++i)
+            EXPECT_TRUE(held[i]) << parts[i]->gameObject().name() << " is not attached to " << parts[0]->gameObject().name();
+    }
 }
 
 TEST_F(PlayerTemplateTest, APlacedPlayerWieldsFiresAndCyclesEveryGivenWeapon) {

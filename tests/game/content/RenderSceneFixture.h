@@ -1,6 +1,6 @@
 #pragma once
-// GameSceneTest with an offscreen window and renderer: frames of the game's scenes drawn and
-// read back. Skips where no OpenGL 3.3 core or ES 3.0 context can be made.
+// GameSceneTest with an offscreen window of Width x Height pixels and a renderer: frames of the
+// game's scenes drawn and read back. Skips where no OpenGL 3.3 core or ES 3.0 context can be made.
 
 #include "GameSceneFixture.h"
 
@@ -18,11 +18,12 @@
 
 namespace contenttest {
 
+template <int Width = 480, int Height = 320>
 class RenderSceneTest : public GameSceneTest {
 public:
     /// Size of the offscreen frame, pixels.
-    static constexpr int kWidth = 480;
-    static constexpr int kHeight = 320;
+    static constexpr int kWidth = Width;
+    static constexpr int kHeight = Height;
 
 protected:
     static void SetUpTestSuite() {

@@ -23,7 +23,7 @@ using game::LanguageSetting;
 using game::Languages;
 namespace render = engine::render;
 
-class LanguagePanelRender : public contenttest::RenderSceneTest {
+class LanguagePanelRender : public contenttest::RenderSceneTest<> {
 protected:
     void SetUp() override {
         RenderSceneTest::SetUp();
