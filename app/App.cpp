@@ -223,7 +223,7 @@ int Run(const AppOptions& o) {
                     std::this_thread::sleep_until(next);
                 }
             }
-            if (const int sig = g_quit) engine::log::Info("{} received; stopping", strsignal(sig));
+            if (const int sig = g_quit) engine::log::Info("{} received; stopping", sig == SIGINT ? "SIGINT" : "SIGTERM");
             engine::log::Info("stopped after {} frames", engine::Time::frameCount());
             if (o.autoplay) {
                 if (game::bot::Autoplay::Finished()) {

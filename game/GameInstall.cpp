@@ -10,6 +10,7 @@
 #include "game/battle/PlayerBornPos.h"
 #include "game/battle/QX_Respawner.h"
 #include "game/battle/UiAutoHide.h"
+#include "game/combat/GrenadeFireControl.h"
 #include "game/combat/HitEffect.h"
 #include "game/combat/PlayerBullet.h"
 #include "game/combat/PlayerInventory.h"
@@ -17,8 +18,15 @@
 #include "game/combat/QX_CrateGetBullet.h"
 #include "game/combat/QX_DamageTransfer.h"
 #include "game/combat/QX_Explosion.h"
+#include "game/combat/QX_GrenadeFireBtnSet.h"
+#include "game/combat/QX_GrenadeThrow.h"
+#include "game/combat/QX_M4A1Set.h"
 #include "game/combat/QX_PlayerInventory.h"
+#include "game/combat/QX_SetReloadTime.h"
+#include "game/combat/QX_SniperGun.h"
 #include "game/combat/QX_SurfaceFXDestroy.h"
+#include "game/combat/QX_WeaponSound.h"
+#include "game/combat/WeaponAniSound.h"
 #include "game/common/QX_DontDestroy.h"
 #include "game/common/QX_PoolManager.h"
 #include "game/enemies/AiDamageHandler.h"
@@ -29,6 +37,7 @@
 #include "game/enemies/EnemyRespawn.h"
 #include "game/enemies/PatrolNode.h"
 #include "game/enemies/PatrolNodeCtrl.h"
+#include "game/enemies/PlayZombieSound.h"
 #include "game/enemies/QX_AIBullet.h"
 #include "game/enemies/QX_AIShooter.h"
 #include "game/enemies/QX_CoverControl.h"
@@ -37,9 +46,12 @@
 #include "game/enemies/QX_MuzzleFlash.h"
 #include "game/enemies/QX_RadomEnemy.h"
 #include "game/enemies/QX_RadomMaterials.h"
+#include "game/enemies/QX_SimpleAITurret.h"
 #include "game/enemies/RandomEnemyTex.h"
+#include "game/enemies/TeammateAI.h"
 #include "game/enemies/WeaponItem.h"
 #include "game/enemies/Zombie.h"
+#include "game/enemies/ZombieFireForAni.h"
 #include "game/frontend/HomeNPC.h"
 #include "game/frontend/HomeUI.h"
 #include "game/frontend/LanguageSetting.h"
@@ -70,6 +82,7 @@ void Install(engine::LayerInstall& in) {
         PlayerBornPos,
         QX_Respawner,
         UiAutoHide,
+        GrenadeFireControl,
         HitEffect,
         PlayerBullet,
         PlayerInventory,
@@ -77,8 +90,15 @@ void Install(engine::LayerInstall& in) {
         QX_CrateGetBullet,
         QX_DamageTransfer,
         QX_Explosion,
+        QX_GrenadeFireBtnSet,
+        QX_GrenadeThrow,
+        QX_M4A1Set,
         QX_PlayerInventory,
+        QX_SetReloadTime,
+        QX_SniperGun,
         QX_SurfaceFXDestroy,
+        QX_WeaponSound,
+        WeaponAniSound,
         QX_DontDestroy,
         QX_PoolManager,
         AiDamageHandler,
@@ -89,6 +109,7 @@ void Install(engine::LayerInstall& in) {
         EnemyRespawn,
         PatrolNode,
         PatrolNodeCtrl,
+        PlayZombieSound,
         QX_AIBullet,
         QX_AIShooter,
         QX_CoverControl,
@@ -97,7 +118,9 @@ void Install(engine::LayerInstall& in) {
         QX_MuzzleFlash,
         QX_RadomEnemy,
         QX_RadomMaterials,
+        QX_SimpleAITurret,
         RandomEnemyTex,
+        TeammateAI,
         WeaponItem,
         Zombie,
         LanguageSetting,
@@ -116,6 +139,7 @@ void Install(engine::LayerInstall& in) {
         QX_UIDisplay,
         SetScreen,
         ShowFPS,
+        ZombieFireForAni,
         HomeNPC,
         HomeUI,
         PlayGetCoinAni,

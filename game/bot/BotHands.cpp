@@ -63,6 +63,7 @@ void BotHands::ReleaseAll() {
     move_ = lookPending_ = Vec2(0.0f);
     fireWanted_ = false;
     taps_ = 0;
+    widgetTap_ = nullptr;
 }
 
 Vec2 BotHands::Screen() const { return engine::ui::ScreenSize(); }
@@ -251,6 +252,8 @@ void BotHands::FlushTaps() {
         }
     }
     taps_ = 0;
+    if (engine::GameObject* widget = widgetTap_.Get()) engine::ui::Press(*widget);
+    widgetTap_ = nullptr;
 }
 
 }  // namespace game::bot

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the headless game with the autoplay bot on one level and checks its level_end line.
-#   autoplay.sh CHECK GAME CONTENT MAP LEVEL SEED
+#   autoplay.sh CHECK GAME CONTENT MAP LEVEL SEED [MODE]
+# MODE is LevelMode (the default) or ZombieMode; the quota and the coin formula are the same.
 # CHECK is one of
 #   passed  - the level was passed (on the quota)
 #   valid   - passed or game over; kills at most the quota; a pass pays
@@ -16,11 +17,11 @@
 #             never reach it; those lines are only checked for their shape)
 # Each run gets a fresh data folder (run-game.sh); the game's own log goes to standard error.
 set -u
-check=$1 game=$2 content=$3 map=$4 level=$5 seed=$6
+check=$1 game=$2 content=$3 map=$4 level=$5 seed=$6 mode=${7:-LevelMode}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 play() {
-  "$here/run-game.sh" "$game" --content "$content" --headless --autoplay --map "$map" --mode LevelMode \
+  "$here/run-game.sh" "$game" --content "$content" --headless --autoplay --map "$map" --mode "$mode" \
     --level "$level" --seed "$seed" "$@"
 }
 
@@ -51,7 +52,8 @@ field() { sed -E "s/.*\"$1\":\"?([^,\"}]*)\"?[,}].*/\1/" <<<"$line"; }
 check_line() {
   local shape='^\{"event":"level_end","map":"[A-Za-z0-9]+","mode":"(LevelMode|ZombieMode)","level":[0-9]+,"result":"(passed|game_over)","reason":"(quota|time_out|death)","kills":[0-9]+,"headshots":[0-9]+,"timeLeft":[0-9]+,"coins":-?[0-9]+,"balance":-?[0-9]+,"frames":[0-9]+\}$'
   [[ $line =~ $shape ]] || fail "the line does not have the level_end shape: $line"
-  [[ $(field map) == "$map" && $(field level) == "$level" ]] || fail "the line is not for level $level of $map: $line"
+  [[ $(field map) == "$map" && $(field level) == "$level" && $(field mode) == "$mode" ]] ||
+    fail "the line is not for level $level of $map in $mode: $line"
   result=$(field result) reason=$(field reason) kills=$(field kills) headshots=$(field headshots)
   left=$(field timeLeft) coins=$(field coins)
   ((kills <= $(quota))) || fail "$kills kills is more than the quota of $(quota)"

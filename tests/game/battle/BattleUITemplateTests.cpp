@@ -45,6 +45,10 @@ protected:
             (*panel)->SetActive(shown);
         }
         ui.zoomBtn->gameObject().SetActive(shown);
+        // The grenade control shows in zombie levels only.
+        for (engine::Transform* c : ui.gameUi->transform().children()) {
+            if (c->gameObject().name() == "GrenadeBtn") c->gameObject().SetActive(shown);
+        }
     }
 };
 
@@ -98,7 +102,7 @@ TEST_F(BattleUITemplate, EveryControlIsALargeEnoughTargetClearOfTheNotchAndOfThe
         EXPECT_LE(r.y + r.height, screen.y);
         if (t->transform().parent() == &ui.gameUi->transform()) hud.emplace_back(t->gameObject().name(), r);
     }
-    ASSERT_GE(hud.size(), 7u) << "pause, fire, reload, next weapon, jump, crouch, zoom";
+    ASSERT_GE(hud.size(), 8u) << "pause, fire, reload, next weapon, jump, crouch, zoom, grenade";
     for (size_t i = 0; i < hud.size(); ++i) {
         for (size_t j = i + 1; j < hud.size(); ++j) {
             const engine::ui::Rect& a = hud[i].second;

@@ -1,6 +1,9 @@
 // Battle frames drawn offscreen: the world is not blank, the HUD's fire button is drawn in the
-// rectangle the layout gives it (the pixels there change when the HUD is hidden), and no weapon
-// model is drawn under the buttons of the right thumb.
+// rectangle the layout gives it (the pixels there change when the HUD is hidden), no weapon
+// model is drawn under the buttons of the right thumb, zombies in front of the player cover the
+// view, and an explosion lights it up.
+// With ORLO_TEST_SHOTS set to a folder, the frames of the zombie fight and of the explosion are
+// also written there as PNG, to be looked at.
 
 #include "RenderSceneFixture.h"
 
@@ -8,8 +11,13 @@
 #include "engine/ui/RectTransform.h"
 #include "framework/weapons/Weapon.h"
 #include "framework/weapons/WeaponHandler.h"
+#include "game/common/QX_Utility.h"
+#include "game/enemies/Zombie.h"
+#include "game/state/GameData.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +31,12 @@ template <int Width, int Height>
 using OffscreenBattleTest = contenttest::RenderSceneTest<Width, Height>;
 
 class BattleFrameRenderTest : public OffscreenBattleTest<480, 320> {};
+
+/// Writes the frame for a person to look at when ORLO_TEST_SHOTS names a folder.
+void KeepShot(const render::PixelImage& image, const char* name) {
+    if (const char* folder = std::getenv("ORLO_TEST_SHOTS"))
+        render::WritePng(image, std::filesystem::path(folder) / name);
+}
 
 float Difference(const engine::Color& a, const engine::Color& b) {
     return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
@@ -108,6 +122,75 @@ TEST_F(ViewModelRenderTest, NoWeaponModelIsDrawnUnderTheRightThumbButtons) {
         }
     }
     engine::Time::SetTimeScale(1.0f);
+}
+
+/// Pixels that got much brighter (or darker) from one frame to the next.
+int Changed(const render::PixelImage& before, const render::PixelImage& after, float by) {
+    int n = 0;
+    for (int y = 0; y < after.height; ++y) {
+        for (int x = 0; x < after.width; ++x) {
+            const engine::Color a = before.At(x, y);
+            const engine::Color b = after.At(x, y);
+            if (std::abs((b.r + b.g + b.b) - (a.r + a.g + a.b)) > by) ++n;
+        }
+    }
+    return n;
+}
+
+TEST_F(BattleFrameRenderTest, ZombiesChasingThePlayerShowInFrontOfTheView) {
+    game::GameData::CurrentGameMode = game::GameMode::ZombieMode;
+    game::GameData::CurrentSelectLevelCount = 1;
+    ASSERT_EQ(Load("Dust2"), 0);
+    world.StepFrames(80);  // the zombies are on their patrol points
+    engine::Time::SetTimeScale(0.0f);
+    const render::PixelImage before = Frame();
+    engine::Time::SetTimeScale(1.0f);
+
+    // Three of them come at the player from straight ahead.
+    engine::GameObject* camera = engine::GameObject::FindWithTag("MainCamera");
+    ASSERT_NE(camera, nullptr);
+    engine::Vec3 ahead = camera->transform().forward();
+    ahead.y = 0.0f;
+    ahead = glm::normalize(ahead);
+    const engine::Vec3 side(ahead.z, 0.0f, -ahead.x);
+    engine::Vec3 feet = camera->transform().position();
+    feet.y = engine::GameObject::FindWithTag("Player")->transform().position().y;
+    std::vector<game::Zombie*> zombies;
+    engine::FindObjectsOfType(zombies);
+    ASSERT_GE(zombies.size(), 3u);
+    const float offsets[][2] = {{5.0f, 0.0f}, {7.5f, -1.6f}, {9.0f, 1.8f}};
+    for (size_t i = 0; i < 3; ++i) {
+        zombies[i]->transform().SetPosition(feet + ahead * offsets[i][0] + side * offsets[i][1]);
+        zombies[i]->transform().LookAt(feet);
+    }
+    world.StepFrames(6);
+    const render::PixelImage fight = Frame();
+    KeepShot(fight, "zombie_fight.png");
+    EXPECT_GT(Colours(fight), 40u);
+    // The three bodies cover a good part of the view where the map showed before.
+    EXPECT_GT(Changed(before, fight, 0.3f), kWidth * kHeight / 50);
+}
+
+TEST_F(BattleFrameRenderTest, AnExplosionInFrontOfThePlayerLightsUpTheView) {
+    ASSERT_EQ(Load("Dust2"), 0);
+    world.StepFrames(20);
+    engine::GameObject* camera = engine::GameObject::FindWithTag("MainCamera");
+    ASSERT_NE(camera, nullptr);
+    engine::Time::SetTimeScale(0.0f);  // only the blast changes the picture (its effect runs on)
+    const render::PixelImage before = Frame();
+    engine::Time::SetTimeScale(1.0f);
+
+    engine::Vec3 at = camera->transform().position() + camera->transform().forward() * 7.0f;
+    at.y = camera->transform().position().y - 1.0f;
+    engine::GameObject* blast = engine::Templates::Get("Explosion_Grenade");
+    ASSERT_NE(blast, nullptr);
+    ASSERT_NE(game::QX_Utility::Instantiate(blast, at, engine::QuatIdentity(), nullptr), nullptr);
+    world.StepFrames(5);
+    const render::PixelImage after = Frame();
+    KeepShot(after, "explosion.png");
+    EXPECT_GT(Colours(after), 40u);
+    // The fireball: many pixels much brighter than the same pixels a moment before.
+    EXPECT_GT(Changed(before, after, 0.6f), kWidth * kHeight / 100);
 }
 
 }  // namespace

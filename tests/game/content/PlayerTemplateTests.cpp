@@ -2,6 +2,7 @@
 // player's components and camera, and its seven weapons match the weapon catalogue. A game test,
 // since the weapons fire the game's projectiles.
 
+#include "engine/animation/Animation.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/content/Content.h"
 #include "engine/content/Templates.h"
@@ -21,6 +22,7 @@
 #include "framework/weapons/WeaponHandler.h"
 #include "framework/weapons/WeaponReloader.h"
 #include "framework/weapons/WeaponShooter.h"
+#include "game/combat/WeaponAniSound.h"
 #include "support/ContentDir.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +54,21 @@ protected:
         ASSERT_NE(root, nullptr);
     }
     void TearDown() override { boot.reset(); }
+    /// The player placed in the world holding every weapon, each clip full (or holding one unit)
+    /// and 50 units in reserve.
+    engine::GameObject* ArmedPlayer(bool fullClips) {
+        engine::GameObject* player = engine::Instantiate(*root, engine::Vec3(0, 0.02f, 0), engine::QuatIdentity());
+        if (!player) return nullptr;
+        auto* inventory = player->GetComponent<Inventory>();
+        std::vector<Weapon*> weapons;
+        player->GetComponentsInChildren<Weapon>(weapons, true);
+        for (Weapon* w : weapons) {
+            inventory->TryGiveUnitBank(w->bank, fullClips ? w->bank.capacity : 1, w->itemId);
+            inventory->TryGiveUnits(w->bank.unitType, 50);
+        }
+        world.StepFrames(2);
+        return player;
+    }
 
     engine::World world;
     std::optional<engine::Boot> boot;
@@ -142,16 +159,10 @@ TEST_F(PlayerTemplateTest, EveryWeaponModelIsInOnePiece) {
 }
 
 TEST_F(PlayerTemplateTest, APlacedPlayerWieldsFiresAndCyclesEveryGivenWeapon) {
-    engine::GameObject* player = engine::Instantiate(*root, engine::Vec3(0, 0.02f, 0), engine::QuatIdentity());
+    engine::GameObject* player = ArmedPlayer(true);
     ASSERT_NE(player, nullptr);
-    auto* inventory = player->GetComponent<Inventory>();
     std::vector<Weapon*> weapons;
     player->GetComponentsInChildren<Weapon>(weapons, true);
-    for (Weapon* w : weapons) {
-        inventory->TryGiveUnitBank(w->bank, w->bank.capacity, w->itemId);
-        inventory->TryGiveUnits(w->bank.unitType, 50);
-    }
-    world.StepFrames(2);
     auto* hub = player->GetComponent<PlayerEventHub>();
     EXPECT_EQ(hub->CurrentWeaponName.Get(), "1Beretta92Fs");
     for (size_t i = 1; i <= weapons.size(); ++i) {
@@ -170,6 +181,39 @@ TEST_F(PlayerTemplateTest, APlacedPlayerWieldsFiresAndCyclesEveryGivenWeapon) {
         return false;
     });
     EXPECT_EQ(count, 4);
+}
+
+TEST_F(PlayerTemplateTest, TheLockOutAfterAReloadStartFollowsTheReloadClipOfTheWeaponInHand) {
+    engine::GameObject* player = ArmedPlayer(false);  // one in each clip: a reload can start
+    ASSERT_NE(player, nullptr);
+    auto* handler = player->GetComponentInChildren<WeaponHandler>();
+    auto* hub = player->GetComponent<PlayerEventHub>();
+    for (const CatalogueRow& row : kCatalogue) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(handler->SetWeaponByName(row.name));
+        world.StepFrames(1);
+        const Weapon* w = handler->CurrentWeapon();
+        const auto* clips = w->gameObject().GetComponent<engine::Animation>();
+        ASSERT_NE(clips, nullptr);
+        const float length = clips->GetClipLength(w->gameObject().GetComponent<WeaponReloader>()->AnimationReload);
+        EXPECT_GT(length, 1.0f);
+        EXPECT_FLOAT_EQ(handler->ReloadAttackSleepDuration, length);
+        // Every step of the reload clip is a sound the weapon's WeaponAniSound plays.
+        const auto* sounds = w->gameObject().GetComponent<game::WeaponAniSound>();
+        ASSERT_NE(sounds, nullptr);
+        for (const engine::AnimationClip& clip : clips->clips) {
+            ASSERT_FALSE(clip.events.empty());
+            for (const engine::AnimationEvent& e : clip.events) {
+                EXPECT_NE(game::WeaponAniSound::StaticType().FindMessage(engine::InternName(e.functionName)), nullptr)
+                    << e.functionName;
+            }
+        }
+        // A reload started now keeps the gun from firing for the clip's length.
+        ASSERT_TRUE(hub->Reload.TryStart());
+        EXPECT_NEAR(handler->AttackBlockedFor(), length, 1e-3f);
+        world.StepFrames(static_cast<int>(std::ceil(length * 60.0f)) + 2);
+        EXPECT_FALSE(hub->Reload.Active());
+    }
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ TEST_F(LanguagePanelRender, ThePanelIsARealPictureWithTheCurrentLanguageHighligh
     EXPECT_TRUE(IsPng(file));
     EXPECT_GT(std::filesystem::file_size(file), 20'000u) << "a picture, not a flat fill";
     // A person can keep the picture to look at it.
-    if (const char* keep = std::getenv("ORLO_TEST_SCREENSHOTS")) std::filesystem::copy_file(file, std::filesystem::path(keep) / file.filename(), std::filesystem::copy_options::overwrite_existing);
+    if (const char* keep = std::getenv("ORLO_TEST_SHOTS")) std::filesystem::copy_file(file, std::filesystem::path(keep) / file.filename(), std::filesystem::copy_options::overwrite_existing);
 }
 
 }  // namespace
