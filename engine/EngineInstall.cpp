@@ -36,6 +36,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 #include "engine/video/VideoPlayer.h"
+#include "engine/ui/UIGradient.h"
 
 namespace engine {
 
@@ -77,7 +78,8 @@ void Install(engine::LayerInstall& in) {
         ui::Text,
         ui::Toggle,
         ui::ToggleGroup,
-        video::VideoPlayer>();
+        video::VideoPlayer,
+        ui::UIGradient>();
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "sdk/backends/AdOverlay.h"
 #include "sdk/common/MyPool.h"
 #include "sdk/houseads/MyAds.h"
+#include "sdk/language/MyLanguage.h"
 #include "sdk/loading/MyLoading.h"
 #include "sdk/privacy/MyPrivacy.h"
 #include "sdk/privacy/PrivacyCN.h"
@@ -44,6 +45,7 @@ void Install(engine::LayerInstall& in) {
         AdOverlay,
         MyPool,
         MyAds,
+        MyLanguage,
         MyLoading,
         MyPrivacy,
         PrivacyCN,

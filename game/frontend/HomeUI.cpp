@@ -20,6 +20,7 @@
 #include "game/battle/BattleServices.h"
 #include "game/battle/GameUI.h"
 #include "game/frontend/MyTimeRewards.h"
+#include "game/frontend/LanguageSetting.h"
 #include "game/frontend/SoundManager.h"
 #include "game/state/GameData.h"
 #include "sdk/ads/Ads.h"
@@ -114,7 +115,8 @@ OrloSDK::Ads* HomeUI::ads() const {
 
 void HomeUI::Update() {
     // The back key leaves whatever covers the screen, one layer per press.
-    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) BackOutOfDialog();
+    // The language panel over a dialog takes the back key itself.
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape) && !LanguageSetting::HoldsBackKey()) BackOutOfDialog();
 }
 
 bool HomeUI::BackOutOfDialog() {
@@ -294,11 +296,12 @@ void HomeUI::ClickTermsBtn() {
 
 void HomeUI::ClickLanguageBtn() {
     PlaySound(buttonSound);
-    if (!languageUi.Get()) {
-        engine::log::Info("home: this scene has no language panel");
-        return;
+    // A panel of the scene's own if it has one, else the language panel template on top.
+    if (languageUi.Get()) {
+        SetShown(languageUi, true);
+    } else {
+        LanguageSetting::Show();
     }
-    SetShown(languageUi, true);
 }
 
 void HomeUI::ClickTipsUiOkBtn() {

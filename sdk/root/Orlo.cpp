@@ -8,6 +8,7 @@
 #include "sdk/ads/Ads.h"
 #include "sdk/common/MyTools.h"
 #include "sdk/houseads/MyAds.h"
+#include "sdk/language/MyLanguage.h"
 #include "sdk/privacy/MyPrivacy.h"
 #include "sdk/removeads/MyRemoveAds.h"
 #include "sdk/shake/MyShake.h"
@@ -29,8 +30,7 @@ MyRemoveAds* Orlo::myRemoveAds() { return Service(myRemoveAds_); }
 MyReview* Orlo::myReview() { return Service(myReview_); }
 MyShake* Orlo::myShake() { return Service(myShake_); }
 MyTips* Orlo::myTips() { return Service(myTips_); }
-// The language service joins the root with the language selection.
-MyLanguage* Orlo::myLanguage() { return nullptr; }
+MyLanguage* Orlo::myLanguage() { return Service(myLanguage_); }
 
 bool Orlo::IsChinaVersion() {
     const Orlo* root = Instance();

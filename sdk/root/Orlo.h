@@ -49,7 +49,7 @@ public:
     MyShake* myShake();
     /// Short notices on the root's object.
     MyTips* myTips();
-    /// The language service on the root's object; null while this build has none.
+    /// The interface language on the root's object.
     MyLanguage* myLanguage();
 
     /// True when the live root's channel is neither GooglePlay nor WDiOS (the build's channel
@@ -77,6 +77,7 @@ private:
     engine::Ref<MyReview> myReview_;
     engine::Ref<MyShake> myShake_;
     engine::Ref<MyTips> myTips_;
+    engine::Ref<MyLanguage> myLanguage_;
 
     static inline engine::Ref<Orlo> instance_;
 

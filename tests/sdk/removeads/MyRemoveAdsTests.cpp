@@ -124,7 +124,9 @@ TEST_F(RemoveAdsTest, NoRemovalIsStretchedOrRestartedByTheDeviceClock) {
                 const Shown shown = Open();
                 EXPECT_EQ(shown.running, e.running);
                 EXPECT_EQ(shown.level, e.level);
-                if (e.running) EXPECT_NEAR(shown.left, e.left, 3);
+                if (e.running) {
+                    EXPECT_NEAR(shown.left, e.left, 3);
+                }
             }
         }
     }
