@@ -6,6 +6,8 @@
 #include "game/state/PublisherConfig.h"
 #include "game/state/SdkHost.h"
 #include "sdk/root/Host.h"
+#include "game/battle/AimAssist.h"
+#include "game/battle/AimSettingsPanel.h"
 #include "game/battle/GameUI.h"
 #include "game/battle/PlayerBornPos.h"
 #include "game/battle/QX_Respawner.h"
@@ -51,6 +53,7 @@ namespace game {
 void Install(engine::LayerInstall& in) {
     // Every component class of the layer, by folder. A new component goes in this list.
     in.Components<
+        AimSettingsPanel,
         GameUI,
         PlayerBornPos,
         QX_Respawner,
@@ -109,9 +112,11 @@ void Install(engine::LayerInstall& in) {
         const float s = GameUI::TouchLookSensitivity();
         return engine::Vec2(s, s);
     });
+    framework::TouchLook::SetAimAssistProvider(&AimAssist::LookFactor);
     in.OnUninstall([] {
         framework::WeaponShooter::SetEmptyWeaponHook({});
         framework::TouchLook::SetSensitivityProvider({});
+        framework::TouchLook::SetAimAssistProvider({});
     });
 
     // The publisher's settings of this build, from the content the boot set up.

@@ -206,9 +206,6 @@ public:
     engine::AudioClipPtr crouchSound;
     engine::AudioClipPtr zoomButtonSound;
 
-    /// Field of view out of zoom, degrees; zoom narrows it by up to kZoomFovRange.
-    static constexpr float kNormalFov = 60.0f;
-    static constexpr float kZoomFovRange = 40.0f;
     /// Seconds the tips message stays up.
     static constexpr float kTipsSeconds = 2.0f;
     /// Chance that declining the double reward offers share-or-rate. [Limit: 0-1]
@@ -317,6 +314,9 @@ public:
     void UpdateSoundVolume();
     /// Zoom slider: narrows the view and slows the look (not saved).
     void UpdateZoomView();
+    /// Applies the saved aim settings at once: field of view (or the zoomed view while
+    /// zoomed), vertical inversion.
+    void ApplyAimSettings();
     /// The touch-look sensitivity for the current look setting: r(LookSensitivity / 5 + 0.03).
     static float TouchLookSensitivity();
 

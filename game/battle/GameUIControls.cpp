@@ -21,6 +21,7 @@
 #include "framework/player/TouchLook.h"
 #include "framework/weapons/Weapon.h"
 #include "framework/weapons/WeaponHandler.h"
+#include "game/state/AimSettings.h"
 #include "game/state/ConstData.h"
 #include "game/state/GameData.h"
 #include "game/state/QX_Data.h"
@@ -108,6 +109,7 @@ void GameUI::SetSettingsControls() {
     if (framework::MobileInput* input = playerTouchSmooth.Get())
         input->MouseLookSmoothWeight = Truncate2(GameData::SmoothSensitivity);
     SetShown(shakeOnObj, GameData::ShouldShake != 0);
+    ApplyAimSettings();
 }
 
 void GameUI::ListenToActivities(bool on) {
@@ -312,8 +314,10 @@ void GameUI::ShowZoomOverlay() {
 void GameUI::UpdateZoomView() {
     const engine::ui::Slider* s = zoomSlider.Get();
     const float z = s ? s->value() : 0.0f;
-    SetFieldOfView(kNormalFov - kZoomFovRange * Truncate2(z));
-    GameData::LookSensitivity = 1.0f - 0.95f * z;  // in memory only: leaving zoom restores the saved one
+    const AimSettings& aim = AimSettings::Current();
+    SetFieldOfView(AimSettings::ZoomedFieldOfView(Truncate2(z), aim.FieldOfView));
+    // In memory only: leaving zoom restores the saved one.
+    GameData::LookSensitivity = AimSettings::ZoomedLookSetting(z, aim.ZoomLookScale);
     UpdateTouchLook();
 }
 
@@ -329,7 +333,7 @@ void GameUI::LeaveZoom(bool stopActivity) {
     SetShown(zoomUi, false);
     SetShown(gameUi, true);
     SetShown(miniMapUi, true);
-    SetFieldOfView(kNormalFov);
+    SetFieldOfView(AimSettings::Current().FieldOfView);
     if (engine::Camera* cam = weaponCamera.Get()) cam->SetEnabled(true);
     UpdateLookSensitivity();
     if (stopActivity) {
@@ -352,6 +356,17 @@ engine::Sequence GameUI::ZoomFire() {
     const bool empty = !hub || (hub->CurrentWeaponAmmoCount.Get() <= 0 && hub->CurrentWeaponClipCount.Get() <= 0);
     if (!empty) co_await engine::Wait(0.1f);
     ClickZoomQuitBtn();
+}
+
+void GameUI::ApplyAimSettings() {
+    if (framework::TouchLook* look = lookSensitivityControl.Get())
+        look->invertVertical = AimSettings::Current().InvertLook != 0;
+    const engine::GameObject* zoom = zoomUi.Get();
+    if (zoom && zoom->activeSelf()) {
+        UpdateZoomView();
+    } else {
+        SetFieldOfView(AimSettings::Current().FieldOfView);
+    }
 }
 
 void GameUI::SetFieldOfView(float degrees) {

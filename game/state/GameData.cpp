@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Stores.h"
+#include "game/state/AimSettings.h"
 
 #include <algorithm>
 #include <limits>
@@ -85,6 +86,8 @@ void GameData::ReadGameData() {
     load(keys::HeadshotRanking);
     load(keys::DeathRanking);
 
+    AimSettings::Load();
+
     engine::log::Info("saved game read: {}", SavedSummary());
 }
 
@@ -121,6 +124,9 @@ int* GameData::TrialUses(Weapon weapon) {
 
 int& GameData::PlayedMaxLevel(MapId map, GameMode mode) { return Field(ProgressKeyOf(map, mode)); }
 
-void GameData::ResetToInitialValues() { detail::g_gameData = kInitialGameData; }
+void GameData::ResetToInitialValues() {
+    detail::g_gameData = kInitialGameData;
+    AimSettings::Current() = AimSettings{};
+}
 
 }  // namespace game

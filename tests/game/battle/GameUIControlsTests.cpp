@@ -5,6 +5,8 @@
 #include "BattleFixture.h"
 
 #include "framework/weapons/Weapon.h"
+#include "game/battle/AimSettingsPanel.h"
+#include "game/state/AimSettings.h"
 
 #include <algorithm>
 
@@ -146,6 +148,82 @@ TEST_F(Controls, TheZoomNarrowsTheViewAndSlowsTheLookUntilItIsLeft) {
     EXPECT_TRUE(ui.weaponCamera->enabled());
     EXPECT_FLOAT_EQ(GameData::LookSensitivity, 0.4f) << "the look slider's value is back in force";
     EXPECT_FALSE(Hub().Zoom.Active());
+}
+
+TEST_F(Controls, TheAimPageSavesEachSettingAndAppliesItAtOnceZoomedOrNot) {
+    GameUI& ui = StartLevel(1);
+    auto& aim = *ui.GetComponent<game::AimSettingsPanel>();
+    ui.pauseBtn->Click();
+    aim.openBtn->Click();
+    EXPECT_TRUE(Shown(aim.page));
+    EXPECT_FALSE(Shown(aim.mainPage));
+    EXPECT_EQ(TextOf(aim.fovValue), "60");
+    EXPECT_EQ(TextOf(aim.zoomLookValue), "x1.00");
+
+    aim.fovSlider->SetValue(90.4f);
+    EXPECT_EQ(TextOf(aim.fovValue), "90");
+    EXPECT_FLOAT_EQ(SavedFloat("FieldOfView"), 90.0f);
+    Frame();
+    EXPECT_FLOAT_EQ(Fov(ui), 90.0f) << "applied while paused, not at the next battle";
+    aim.zoomLookSlider->SetValue(0.52f);
+    EXPECT_EQ(TextOf(aim.zoomLookValue), "x0.50");
+    EXPECT_FLOAT_EQ(SavedFloat("ZoomLookScale"), 0.5f);
+    ASSERT_FALSE(Shown(aim.invertOnObj));
+    aim.invertBtn->Click();
+    EXPECT_TRUE(Shown(aim.invertOnObj));
+    EXPECT_EQ(SavedInt("InvertLook"), 1);
+    EXPECT_TRUE(Look().invertVertical);
+    aim.assistBtn->Click();
+    EXPECT_EQ(SavedInt("AimAssist"), 1);
+    aim.backBtn->Click();
+    EXPECT_FALSE(Shown(aim.page));
+    EXPECT_TRUE(Shown(aim.mainPage));
+    ui.pauseResumeBtn->Click();
+
+    // Zoom narrows from the chosen view to the same 20 degrees, and turns at half the zoom rule.
+    ui.zoomBtn->Click();
+    Run(0.3);
+    ASSERT_TRUE(Shown(ui.zoomUi));
+    ui.zoomSlider->SetValue(0.5f);
+    Frame();
+    EXPECT_FLOAT_EQ(Fov(ui), 55.0f);
+    EXPECT_FLOAT_EQ(GameData::LookSensitivity, 0.525f * 0.5f);
+    ui.zoomSlider->SetValue(1.0f);
+    Frame();
+    EXPECT_FLOAT_EQ(Fov(ui), 20.0f);
+    ui.zoomQuitBtn->Click();
+    Frame();
+    EXPECT_FLOAT_EQ(Fov(ui), 90.0f);
+    EXPECT_FLOAT_EQ(GameData::LookSensitivity, 0.5f);
+
+    // A restart reads them back.
+    engine::platform::Stores::Close();
+    GameData::ResetToInitialValues();
+    EXPECT_FLOAT_EQ(game::AimSettings::Current().FieldOfView, 60.0f);
+    ASSERT_TRUE(engine::platform::Stores::Open(dir.Path()));
+    GameData::ReadGameData();
+    const game::AimSettings& saved = game::AimSettings::Current();
+    EXPECT_FLOAT_EQ(saved.FieldOfView, 90.0f);
+    EXPECT_FLOAT_EQ(saved.ZoomLookScale, 0.5f);
+    EXPECT_EQ(saved.InvertLook, 1);
+    EXPECT_EQ(saved.AimAssist, 1);
+}
+
+TEST_F(Controls, BadStoredAimSettingsFallBackToTheirDefaults) {
+    struct Case { std::string_view key; float stored; };
+    const Case cases[] = {{"FieldOfView", 150.0f}, {"FieldOfView", 59.0f}, {"FieldOfView", NAN},
+                          {"ZoomLookScale", 0.0f}, {"ZoomLookScale", 9.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.key << " = " << c.stored);
+        engine::platform::Stores::Prefs().SetFloat(c.key, c.stored);
+        engine::platform::Stores::Prefs().SetInt("InvertLook", 7);
+        game::AimSettings::Load();
+        const game::AimSettings& s = game::AimSettings::Current();
+        EXPECT_FLOAT_EQ(s.FieldOfView, 60.0f);
+        EXPECT_FLOAT_EQ(s.ZoomLookScale, 1.0f);
+        EXPECT_EQ(s.InvertLook, 0);
+        engine::platform::Stores::Prefs().SetFloat(c.key, c.key == "FieldOfView" ? 60.0f : 1.0f);
+    }
 }
 
 TEST_F(Controls, AScopedShotLeavesTheZoomHalfASecondAfterTheLastBulletElseAfterSixTenths) {
