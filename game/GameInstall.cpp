@@ -9,6 +9,7 @@
 #include "game/battle/AimAssist.h"
 #include "game/battle/AimSettingsPanel.h"
 #include "game/battle/GameUI.h"
+#include "game/battle/KeyBindingsPanel.h"
 #include "game/battle/PlayerBornPos.h"
 #include "game/battle/QX_Respawner.h"
 #include "game/battle/UiAutoHide.h"
@@ -55,6 +56,7 @@ void Install(engine::LayerInstall& in) {
     in.Components<
         AimSettingsPanel,
         GameUI,
+        KeyBindingsPanel,
         PlayerBornPos,
         QX_Respawner,
         UiAutoHide,

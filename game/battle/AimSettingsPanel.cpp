@@ -50,6 +50,11 @@ void AimSettingsPanel::Awake() {
     Refresh();
 }
 
+bool AimSettingsPanel::pageShown() const {
+    const engine::GameObject* p = page.Get();
+    return p && p->activeSelf();
+}
+
 void AimSettingsPanel::ShowPage(bool shown) {
     Refresh();
     Show(page, shown);

@@ -52,6 +52,8 @@ public:
 
     /// Shows the aim page instead of the pause panel (or back).
     void ShowPage(bool shown);
+    /// True while the page is open.
+    bool pageShown() const;
     /// Sets every control from the saved settings without saving again.
     void Refresh();
 

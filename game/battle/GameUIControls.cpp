@@ -21,6 +21,8 @@
 #include "framework/player/TouchLook.h"
 #include "framework/weapons/Weapon.h"
 #include "framework/weapons/WeaponHandler.h"
+#include "game/battle/AimSettingsPanel.h"
+#include "game/battle/KeyBindingsPanel.h"
 #include "game/state/AimSettings.h"
 #include "game/state/ConstData.h"
 #include "game/state/GameData.h"
@@ -167,9 +169,16 @@ void GameUI::ListenToActivities(bool on) {
 void GameUI::ReadShortcuts() {
     const framework::InputSource& in =
         playerTouchSmooth ? playerTouchSmooth->source() : static_cast<framework::InputSource&>(framework::EngineInputSource::Main());
-    if (!in.GetKeyDown(framework::InputKey::Escape)) return;
-    // The back key steps back one level: out of the pause panel, out of the scope, else into pause.
-    if (Shown(pauseUi)) {
+    if (!in.GetKeyDown(framework::InputKey::Escape) || KeyBindingsPanel::TakingKeys()) return;
+    // The back key steps back one level: out of a settings page, out of the pause panel, out
+    // of the scope, else into pause.
+    auto* aimPage = GetComponent<AimSettingsPanel>();
+    auto* keysPage = GetComponent<KeyBindingsPanel>();
+    if (Shown(pauseUi) && aimPage && aimPage->pageShown()) {
+        aimPage->ShowPage(false);
+    } else if (Shown(pauseUi) && keysPage && keysPage->pageShown()) {
+        keysPage->ShowPage(false);
+    } else if (Shown(pauseUi)) {
         ClickPauseResumeBtn();
     } else if (Shown(zoomUi)) {
         ClickZoomQuitBtn();

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Stores.h"
 #include "game/state/AimSettings.h"
+#include "game/state/InputSettings.h"
 
 #include <algorithm>
 #include <limits>
@@ -87,6 +88,7 @@ void GameData::ReadGameData() {
     load(keys::DeathRanking);
 
     AimSettings::Load();
+    InputSettings::Load();
 
     engine::log::Info("saved game read: {}", SavedSummary());
 }
@@ -127,6 +129,7 @@ int& GameData::PlayedMaxLevel(MapId map, GameMode mode) { return Field(ProgressK
 void GameData::ResetToInitialValues() {
     detail::g_gameData = kInitialGameData;
     AimSettings::Current() = AimSettings{};
+    InputSettings::ResetToDefaults();
 }
 
 }  // namespace game

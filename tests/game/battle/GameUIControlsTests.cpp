@@ -5,7 +5,11 @@
 #include "BattleFixture.h"
 
 #include "framework/weapons/Weapon.h"
+#include "engine/platform/Input.h"
+#include "framework/player/EngineInputSource.h"
+#include "framework/player/KeyBindings.h"
 #include "game/battle/AimSettingsPanel.h"
+#include "game/battle/KeyBindingsPanel.h"
 #include "game/state/AimSettings.h"
 
 #include <algorithm>
@@ -175,6 +179,11 @@ TEST_F(Controls, TheAimPageSavesEachSettingAndAppliesItAtOnceZoomedOrNot) {
     EXPECT_TRUE(Look().invertVertical);
     aim.assistBtn->Click();
     EXPECT_EQ(SavedInt("AimAssist"), 1);
+    TapKey(InputKey::Escape);  // the back key steps out of the page first, then out of the pause
+    EXPECT_FALSE(Shown(aim.page));
+    EXPECT_TRUE(Shown(aim.mainPage));
+    EXPECT_TRUE(Shown(ui.pauseUi));
+    aim.openBtn->Click();
     aim.backBtn->Click();
     EXPECT_FALSE(Shown(aim.page));
     EXPECT_TRUE(Shown(aim.mainPage));
@@ -207,6 +216,71 @@ TEST_F(Controls, TheAimPageSavesEachSettingAndAppliesItAtOnceZoomedOrNot) {
     EXPECT_FLOAT_EQ(saved.ZoomLookScale, 0.5f);
     EXPECT_EQ(saved.InvertLook, 1);
     EXPECT_EQ(saved.AimAssist, 1);
+}
+
+TEST_F(Controls, TheKeysPageBindsTheNextKeyPressedAndKeepsItOverARestart) {
+    engine::Input::Attach(world);
+    GameUI& ui = StartLevel(1);
+    auto& keys = *ui.GetComponent<game::KeyBindingsPanel>();
+    const auto tap = [this](engine::KeyCode key) {
+        engine::Input::InjectKey(key, true);
+        Frame();
+        engine::Input::InjectKey(key, false);
+        Frame();
+    };
+    const auto cap = [&keys](InputKey control) {
+        return TextOf(keys.BindButton(control)->gameObject().GetComponentInChildren<engine::ui::Text>(true));
+    };
+    ui.pauseBtn->Click();
+    keys.openBtn->Click();
+    ASSERT_TRUE(Shown(keys.page));
+    EXPECT_EQ(cap(InputKey::Space), "SPACE");
+    EXPECT_EQ(cap(InputKey::LeftShift), "LEFT SHIFT");
+
+    keys.BindButton(InputKey::Escape)->Click();
+    EXPECT_EQ(cap(InputKey::Escape), "...");
+    tap(engine::KeyCode::P);
+    EXPECT_EQ(cap(InputKey::Escape), "P");
+    EXPECT_EQ(engine::platform::Stores::Prefs().GetString("Key.Pause"), "p");
+    EXPECT_TRUE(Shown(ui.pauseUi)) << "the key that was bound did not also resume";
+
+    // The back key itself can be bound; while it is awaited it does not close the pause panel.
+    keys.BindButton(InputKey::Space)->Click();
+    framework::InputState::Get().SetKey(InputKey::Escape, true);  // what the HUD's shortcuts read
+    tap(engine::KeyCode::Escape);
+    framework::InputState::Get().SetKey(InputKey::Escape, false);
+    EXPECT_EQ(cap(InputKey::Space), "ESCAPE");
+    EXPECT_TRUE(Shown(ui.pauseUi));
+    keys.BindButton(InputKey::R)->Click();
+    keys.BindButton(InputKey::R)->Click();  // a second click gives up
+    tap(engine::KeyCode::K);
+    EXPECT_EQ(cap(InputKey::R), "R");
+
+    keys.deadZoneSlider->SetValue(0.304f);
+    EXPECT_EQ(TextOf(keys.deadZoneValue), "0.30");
+    EXPECT_FLOAT_EQ(engine::Input::stickDeadZone(), 0.30f);
+
+    // The pause control now reads P on the player's input route.
+    keys.backBtn->Click();
+    engine::Input::InjectKey(engine::KeyCode::P, true);
+    Frame();
+    EXPECT_TRUE(framework::EngineInputSource::Main().GetKeyDown(InputKey::Escape));
+    engine::Input::InjectKey(engine::KeyCode::P, false);
+
+    engine::platform::Stores::Close();
+    GameData::ResetToInitialValues();
+    EXPECT_EQ(framework::KeyBindings::Main().Get(InputKey::Escape), engine::KeyCode::Escape);
+    ASSERT_TRUE(engine::platform::Stores::Open(dir.Path()));
+    GameData::ReadGameData();
+    EXPECT_EQ(framework::KeyBindings::Main().Get(InputKey::Escape), engine::KeyCode::P);
+    EXPECT_EQ(framework::KeyBindings::Main().Get(InputKey::Space), engine::KeyCode::Escape);
+    EXPECT_FLOAT_EQ(engine::Input::stickDeadZone(), 0.30f);
+
+    keys.resetBtn->Click();
+    EXPECT_EQ(cap(InputKey::Escape), "ESCAPE");
+    EXPECT_EQ(engine::platform::Stores::Prefs().GetString("Key.Pause"), "escape");
+    GameData::ResetToInitialValues();
+    engine::Input::Reset();
 }
 
 TEST_F(Controls, BadStoredAimSettingsFallBackToTheirDefaults) {
