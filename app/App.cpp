@@ -12,6 +12,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/FrameClock.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/ProgramFolder.h"
 #include "engine/render/FramePacer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
@@ -58,9 +59,9 @@ void CatchQuitSignals() {
 
 std::filesystem::path FindContent(const AppOptions& o) {
     if (!o.contentDir.empty()) return o.contentDir;
-    if (const char* env = std::getenv("ORLO_CONTENT_DIR")) return env;
-    // Next to the working folder (./play runs from the repository root).
-    return std::filesystem::absolute("content");
+    if (const char* env = std::getenv("ORLO_CONTENT_DIR"); env && *env) return env;
+    // Beside the program (the build links it to the sources' content), from any working folder.
+    return engine::platform::ProgramFolder() / "content";
 }
 
 // Without --map the game opens at home (the start-up loading screen, then the home menu).
@@ -87,7 +88,8 @@ int Run(const AppOptions& o) {
 
     const std::filesystem::path content = FindContent(o);
     if (!std::filesystem::is_directory(content)) {
-        engine::log::Error("content folder '{}' not found (give --content DIR)", content.string());
+        engine::log::Error("content folder '{}' not found (give --content DIR or set ORLO_CONTENT_DIR)",
+                           content.string());
         return 1;
     }
     // Every layer's install step, dependencies first.
@@ -206,7 +208,7 @@ int Run(const AppOptions& o) {
                     std::this_thread::sleep_until(next);
                 }
             }
-            if (const int sig = g_quit) engine::log::Info("{} received; stopping", strsignal(sig));
+            if (const int sig = g_quit) engine::log::Info("{} received; stopping", sig == SIGINT ? "SIGINT" : "SIGTERM");
             engine::log::Info("stopped after {} frames", engine::Time::frameCount());
             if (o.autoplay) {
                 if (game::bot::Autoplay::Finished()) {

@@ -10,20 +10,25 @@ std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitStatu
     AppOptions o;
     CLI::App cli{"A first-person shooter: three maps, soldiers and zombies, seven weapons."};
     cli.get_formatter()->column_width(34);
-    cli.footer("Exit status: 0 after a clean run, also when SIGINT or SIGTERM ended it; 2 for a bad option.");
+    cli.footer(
+        "Exit status: 0 after a clean run, also when SIGINT or SIGTERM ended it; 1 when the run could not do "
+        "what was asked (no content folder, the start scene not loading, the bot failing or the frame budget "
+        "ending before the bot's levels, a screenshot not written); 2 for a bad command line.");
 
     cli.add_flag("--headless", o.headless,
-                 "no window, no rendering, fixed 1/60 s step, audio mixed with no device");
+                 "no window, no rendering, fixed 1/60 s step, sounds kept in time with no device and no mixing");
     cli.add_option("--data-dir", o.dataDir, "where the stores, ADCache/, screenshots and analytics lines live");
-    cli.add_option("--content", o.contentDir, "the content folder (default: content/ beside the program's sources)");
+    cli.add_option("--content", o.contentDir, "the content folder (default: $ORLO_CONTENT_DIR, else content/ beside the program)")
+        ->check(CLI::ExistingDirectory);
     auto* seed = cli.add_option("--seed", o.seed, "seed of the random generator; same seed, same inputs, same run");
     cli.add_option("--map", o.map, "start straight in a battle on this map")
         ->check(CLI::IsMember({"Dust2", "IceWorld", "Awp"}));
     cli.add_option("--mode", o.mode, "game mode of --map")->check(CLI::IsMember({"LevelMode", "ZombieMode"}));
     cli.add_option("--level", o.level, "level number of --map")->check(CLI::Range(1, 100000));
-    cli.add_flag("--autoplay", o.autoplay, "the bot plays and prints one level_end line per level");
+    auto* autoplay = cli.add_flag("--autoplay", o.autoplay, "the bot plays and prints one level_end line per level");
     cli.add_option("--levels", o.levels, "with --autoplay: levels to play through the end panels")
-        ->check(CLI::Range(1, 100000));
+        ->check(CLI::Range(1, 100000))
+        ->needs(autoplay);
     cli.add_flag("--bot-watch-ads", o.botWatchAds, "the bot accepts rewarded videos and watches them to the end");
     cli.add_option("--frames", o.frames, "exit after this many frames")->check(CLI::Range(int64_t{0}, int64_t{1} << 40));
     cli.add_option("--screenshot", o.screenshot, "write the last frame as PNG (renders offscreen without a display)");

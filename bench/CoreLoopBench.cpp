@@ -1,6 +1,7 @@
 // The core frame loop with a few thousand objects, components and timed sequences: time per
 // frame and heap allocations per frame once the loop is in its steady state.
 
+#include "AllocationCounter.h"
 #include "Figures.h"
 
 #include "engine/Boot.h"
@@ -10,22 +11,6 @@
 #include "engine/core/World.h"
 
 #include <benchmark/benchmark.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<uint64_t> g_allocs{0};
-}
-
-void* operator new(size_t n) {
-    ++g_allocs;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -76,11 +61,11 @@ void MeasureFigures() {
     Populate();
     world.StepFrames(120);
     const int frames = 600;
-    const uint64_t before = g_allocs.load();
+    const uint64_t before = bench::Allocations();
     const auto t0 = std::chrono::steady_clock::now();
     world.StepFrames(frames);
     const auto t1 = std::chrono::steady_clock::now();
-    const uint64_t allocs = g_allocs.load() - before;
+    const uint64_t allocs = bench::Allocations() - before;
     bench::ReportFigure("core_frame_us", std::chrono::duration<double, std::micro>(t1 - t0).count() / frames, "us");
     bench::ReportFigure("core_allocs_per_frame", static_cast<double>(allocs) / frames, "allocs");
 }

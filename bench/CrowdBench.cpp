@@ -2,6 +2,7 @@
 // against the same dtCrowd calls made straight on Detour, with the same mesh, agents and
 // destinations, measured side by side in one run: time per tick and heap allocations per tick.
 
+#include "AllocationCounter.h"
 #include "Figures.h"
 
 #include "engine/Boot.h"
@@ -22,36 +23,16 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <vector>
 
 namespace {
-std::atomic<uint64_t> g_allocs{0};
-
-// Detour allocates through its own hook (malloc underneath); count those too.
-void* CountingDetourAlloc(size_t size, dtAllocHint) {
-    ++g_allocs;
-    return std::malloc(size);
-}
-void DetourFreeMemory(void* p) { std::free(p); }
+// Detour allocates through its own hook; count those too.
+void* CountingDetourAlloc(size_t size, dtAllocHint) { return bench::CountedMalloc(size); }
 }  // namespace
-
-// Replacing the global allocation functions: GCC reads the free() below as freeing memory
-// from operator new, which it is, by design here.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t n) {
-    ++g_allocs;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -276,12 +257,12 @@ void MeasureFigures() {
             auto t0 = std::chrono::steady_clock::now();
             raw.Tick();
             auto t1 = std::chrono::steady_clock::now();
-            const uint64_t before = g_allocs.load();
+            const uint64_t before = bench::Allocations();
             ours.Tick();
             auto t2 = std::chrono::steady_clock::now();
             // Destinations are set outside the timed ticks; allocations count only the ticks.
             if (round >= 0) {
-                ourAllocs += g_allocs.load() - before;
+                ourAllocs += bench::Allocations() - before;
                 ++ourTicks;
             }
             tRaw += std::chrono::duration<double, std::micro>(t1 - t0).count();
@@ -294,10 +275,10 @@ void MeasureFigures() {
     for (int i = 0; i < kAgents; ++i) drift = std::max(drift, glm::distance(raw.position(i), ours.position(i)));
 
     // Whole frames of the world around our crowd: steady-state allocations of the real path.
-    const uint64_t beforeFrames = g_allocs.load();
+    const uint64_t beforeFrames = bench::Allocations();
     constexpr int kFrames = 120;
     for (int i = 0; i < kFrames; ++i) ours.Frame();
-    const double framesAllocs = static_cast<double>(g_allocs.load() - beforeFrames) / kFrames;
+    const double framesAllocs = static_cast<double>(bench::Allocations() - beforeFrames) / kFrames;
 
     const double rawMedian = Median(rawUs), ourMedian = Median(ourUs);
     // The two crowds get the same inputs tick for tick; they part only where our agents hold
@@ -317,7 +298,7 @@ void MeasureFigures() {
 
 int main(int argc, char** argv) {
     const engine::Boot boot({.layers = {engine::kEngineLayer}});
-    dtAllocSetCustom(&CountingDetourAlloc, &DetourFreeMemory);
+    dtAllocSetCustom(&CountingDetourAlloc, &bench::CountedFree);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -2,6 +2,7 @@
 // a plain Bullet world holding the same boxes, side by side in one run; heap allocations per
 // query (ours) counted through operator new and Bullet's allocator hooks.
 
+#include "AllocationCounter.h"
 #include "Figures.h"
 
 #include "engine/Boot.h"
@@ -17,33 +18,12 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <random>
 #include <vector>
-
-namespace {
-std::atomic<uint64_t> g_allocs{0};
-
-void* CountedAlloc(size_t n) {
-    ++g_allocs;
-    return std::malloc(n ? n : 1);
-}
-void CountedFree(void* p) { std::free(p); }
-}  // namespace
-
-void* operator new(size_t n) {
-    ++g_allocs;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -260,14 +240,14 @@ void MeasureSimulationFrame() {
         world.Step(1.0f / 60.0f);
     }
     const int frames = 600;
-    const uint64_t before = g_allocs.load();
+    const uint64_t before = bench::Allocations();
     const auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < frames; ++i) {
         move();
         world.Step(1.0f / 60.0f);
     }
     const auto t1 = std::chrono::steady_clock::now();
-    const uint64_t allocs = g_allocs.load() - before;
+    const uint64_t allocs = bench::Allocations() - before;
     bench::ReportFigure("physics_frame_us", std::chrono::duration<double, std::micro>(t1 - t0).count() / frames, "us");
     bench::ReportFigure("physics_frame_allocs", static_cast<double>(allocs) / frames, "allocs");
 }
@@ -332,7 +312,7 @@ void MeasureFigures() {
     all.reserve(64);
     std::vector<engine::Collider*> list;
     list.reserve(64);
-    const uint64_t before = g_allocs.load();
+    const uint64_t before = bench::Allocations();
     for (int i = 0; i < kQueries; ++i) {
         g_ours->Ray(scene.rays[i], hit);
         g_ours->Overlap(scene.spheres[i], out, 64);
@@ -341,7 +321,7 @@ void MeasureFigures() {
         engine::Physics::OverlapSphere(scene.spheres[i].center, scene.spheres[i].radius, list);
         engine::Physics::SphereCast(scene.rays[i].origin, 0.3f, scene.rays[i].direction, hit, 20.0f);
     }
-    const double allocsPerCall = static_cast<double>(g_allocs.load() - before) / (kQueries * 6.0);
+    const double allocsPerCall = static_cast<double>(bench::Allocations() - before) / (kQueries * 6.0);
 
     const auto t0 = std::chrono::steady_clock::now();
     const int frames = 600;
@@ -365,7 +345,7 @@ int main(int argc, char** argv) {
     const engine::Boot boot({.layers = {engine::kEngineLayer}});
     // Bullet allocates through its own hooks (aligned blocks on top of these), not operator new;
     // set before Bullet allocates anything.
-    btAlignedAllocSetCustom(CountedAlloc, CountedFree);
+    btAlignedAllocSetCustom(bench::CountedMalloc, bench::CountedFree);
     {
         // One engine world at a time: the query scene first, then the simulation scene.
         Ours ours;

@@ -5,6 +5,7 @@
 // time (world step, drawing, and the wait for the frame to finish) and heap allocations per
 // frame.
 
+#include "AllocationCounter.h"
 #include "Figures.h"
 
 #include "engine/Boot.h"
@@ -31,24 +32,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 #include <vector>
-
-namespace {
-std::atomic<uint64_t> g_allocs{0};
-}
-
-void* operator new(size_t n) {
-    ++g_allocs;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -169,7 +155,7 @@ Timing Measure(World& world, Transform* turn) {
     constexpr int kFrames = 300;
     std::vector<double> ms;
     ms.reserve(kFrames);
-    const uint64_t before = g_allocs.load();
+    const uint64_t before = bench::Allocations();
     for (int i = 0; i < kFrames; ++i) {
         if (turn) turn->SetEulerAngles({0, 360.0f * float(i) / kFrames, 0});
         const auto t0 = std::chrono::steady_clock::now();
@@ -178,7 +164,7 @@ Timing Measure(World& world, Transform* turn) {
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     Timing t;
-    t.allocsPerFrame = double(g_allocs.load() - before) / kFrames;
+    t.allocsPerFrame = double(bench::Allocations() - before) / kFrames;
     t.stats = rig.renderer->stats();
     rig.renderer->Detach(world);
     std::sort(ms.begin(), ms.end());

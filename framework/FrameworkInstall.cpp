@@ -5,6 +5,7 @@
 #include "framework/inventory/Inventory.h"
 #include "framework/player/FPCamera.h"
 #include "framework/player/MobileInput.h"
+#include "framework/player/MoveStickView.h"
 #include "framework/player/PlayerBody.h"
 #include "framework/player/PlayerEventHub.h"
 #include "framework/player/TouchButton.h"
@@ -24,6 +25,7 @@ void Install(engine::LayerInstall& in) {
         Inventory,
         FPCamera,
         MobileInput,
+        MoveStickView,
         PlayerBody,
         PlayerEventHub,
         TouchButton,

@@ -13,6 +13,7 @@
 #include "game/battle/PlayerBornPos.h"
 #include "game/battle/QX_Respawner.h"
 #include "game/battle/UiAutoHide.h"
+#include "game/combat/GrenadeFireControl.h"
 #include "game/combat/HitEffect.h"
 #include "game/combat/PlayerBullet.h"
 #include "game/combat/PlayerInventory.h"
@@ -20,8 +21,15 @@
 #include "game/combat/QX_CrateGetBullet.h"
 #include "game/combat/QX_DamageTransfer.h"
 #include "game/combat/QX_Explosion.h"
+#include "game/combat/QX_GrenadeFireBtnSet.h"
+#include "game/combat/QX_GrenadeThrow.h"
+#include "game/combat/QX_M4A1Set.h"
 #include "game/combat/QX_PlayerInventory.h"
+#include "game/combat/QX_SetReloadTime.h"
+#include "game/combat/QX_SniperGun.h"
 #include "game/combat/QX_SurfaceFXDestroy.h"
+#include "game/combat/QX_WeaponSound.h"
+#include "game/combat/WeaponAniSound.h"
 #include "game/common/QX_DontDestroy.h"
 #include "game/common/QX_PoolManager.h"
 #include "game/enemies/AiDamageHandler.h"
@@ -32,6 +40,7 @@
 #include "game/enemies/EnemyRespawn.h"
 #include "game/enemies/PatrolNode.h"
 #include "game/enemies/PatrolNodeCtrl.h"
+#include "game/enemies/PlayZombieSound.h"
 #include "game/enemies/QX_AIBullet.h"
 #include "game/enemies/QX_AIShooter.h"
 #include "game/enemies/QX_CoverControl.h"
@@ -40,9 +49,12 @@
 #include "game/enemies/QX_MuzzleFlash.h"
 #include "game/enemies/QX_RadomEnemy.h"
 #include "game/enemies/QX_RadomMaterials.h"
+#include "game/enemies/QX_SimpleAITurret.h"
 #include "game/enemies/RandomEnemyTex.h"
+#include "game/enemies/TeammateAI.h"
 #include "game/enemies/WeaponItem.h"
 #include "game/enemies/Zombie.h"
+#include "game/enemies/ZombieFireForAni.h"
 #include "game/frontend/HomeNPC.h"
 #include "game/frontend/HomeUI.h"
 #include "game/frontend/PlayGetCoinAni.h"
@@ -60,6 +72,7 @@ void Install(engine::LayerInstall& in) {
         PlayerBornPos,
         QX_Respawner,
         UiAutoHide,
+        GrenadeFireControl,
         HitEffect,
         PlayerBullet,
         PlayerInventory,
@@ -67,8 +80,15 @@ void Install(engine::LayerInstall& in) {
         QX_CrateGetBullet,
         QX_DamageTransfer,
         QX_Explosion,
+        QX_GrenadeFireBtnSet,
+        QX_GrenadeThrow,
+        QX_M4A1Set,
         QX_PlayerInventory,
+        QX_SetReloadTime,
+        QX_SniperGun,
         QX_SurfaceFXDestroy,
+        QX_WeaponSound,
+        WeaponAniSound,
         QX_DontDestroy,
         QX_PoolManager,
         AiDamageHandler,
@@ -79,6 +99,7 @@ void Install(engine::LayerInstall& in) {
         EnemyRespawn,
         PatrolNode,
         PatrolNodeCtrl,
+        PlayZombieSound,
         QX_AIBullet,
         QX_AIShooter,
         QX_CoverControl,
@@ -87,9 +108,12 @@ void Install(engine::LayerInstall& in) {
         QX_MuzzleFlash,
         QX_RadomEnemy,
         QX_RadomMaterials,
+        QX_SimpleAITurret,
         RandomEnemyTex,
+        TeammateAI,
         WeaponItem,
         Zombie,
+        ZombieFireForAni,
         HomeNPC,
         HomeUI,
         PlayGetCoinAni,

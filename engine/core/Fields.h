@@ -394,7 +394,7 @@ std::string LimitText(const std::tuple<L...>& limits) {
 template <typename M>
 std::string ValueText(const M& value) {
     if constexpr (IsOptional<M>::value) {
-        return value ? ValueText(*value) : std::string("nothing");
+        return value ? ValueText(*value) : std::string("the default");
     } else if constexpr (std::is_same_v<M, bool>) {
         return value ? "true" : "false";
     } else if constexpr (std::is_arithmetic_v<M>) {

@@ -25,12 +25,22 @@ protected:
 };
 
 Capture::Capture() : sink_(std::make_shared<Sink>()) {
-    spdlog::default_logger()->sinks().push_back(sink_);
+    auto& logger = *spdlog::default_logger();
+    loggerLevel_ = logger.level();
+    for (const auto& sink : logger.sinks()) {
+        sinkLevels_.push_back(sink->level());
+        if (sink->level() < loggerLevel_) sink->set_level(loggerLevel_);
+    }
+    logger.sinks().push_back(sink_);
+    logger.set_level(spdlog::level::debug);
 }
 
 Capture::~Capture() {
-    auto& sinks = spdlog::default_logger()->sinks();
+    auto& logger = *spdlog::default_logger();
+    auto& sinks = logger.sinks();
     std::erase(sinks, std::static_pointer_cast<spdlog::sinks::sink>(sink_));
+    for (size_t i = 0; i < sinks.size() && i < sinkLevels_.size(); ++i) sinks[i]->set_level(sinkLevels_[i]);
+    logger.set_level(loggerLevel_);
 }
 
 const std::vector<std::string>& Capture::Lines() const { return sink_->lines; }

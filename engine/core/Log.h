@@ -1,6 +1,8 @@
 #pragma once
-// Plain-text log lines at three levels. Warnings mean "bad input, default used, going on";
-// errors mean "this step failed, back to the frame loop"; fatal is for start-up only.
+// Plain-text log lines. Information says what a person running the game wants to know; debug
+// lines (shown with -v) carry the details for whoever works on it. Warnings mean "bad input,
+// default used, going on"; errors mean "this step failed, back to the frame loop"; fatal is for
+// start-up only.
 
 #include <spdlog/spdlog.h>
 
@@ -8,6 +10,12 @@
 #include <vector>
 
 namespace engine::log {
+
+/// Writes a debug line: detail shown only in a verbose run.
+template <typename... Args>
+void Debug(spdlog::format_string_t<Args...> fmt, Args&&... args) {
+    spdlog::debug(fmt, std::forward<Args>(args)...);
+}
 
 /// Writes an information line.
 template <typename... Args>
@@ -30,7 +38,8 @@ void Error(spdlog::format_string_t<Args...> fmt, Args&&... args) {
 /// Sets up the process-wide logger (plain lines on standard error). Call once at start-up.
 void Init(bool verbose);
 
-/// Captures every line logged while it lives, for tests that check what was reported.
+/// Captures every line logged while it lives, debug lines too, for tests that check what was
+/// reported; the other outputs keep showing only what they showed before.
 class Capture {
 public:
     Capture();
@@ -48,6 +57,8 @@ public:
 private:
     struct Sink;
     std::shared_ptr<Sink> sink_;
+    spdlog::level::level_enum loggerLevel_;
+    std::vector<spdlog::level::level_enum> sinkLevels_;
 };
 
 }  // namespace engine::log

@@ -213,14 +213,27 @@ void Renderer::DrawFrameStats(Vec2 size) {
                   double(median), double(p99));
     std::snprintf(line2, sizeof line2, "render %.1f ms  draws %d  meshes %d  culled %d  particles %d", stats_.renderMs,
                   stats_.drawCalls, stats_.instances, stats_.culled, stats_.particles);
-    const float px = std::max(12.0f, std::round(size.y / 48.0f));
-    const float width = px * 24.0f, height = px * 2.8f;
-    const Vec3 bg[4] = {{size.x - width - 8, size.y - height - 8, 0}, {size.x - 8, size.y - height - 8, 0},
-                        {size.x - 8, size.y - 8, 0}, {size.x - width - 8, size.y - 8, 0}};
+    // Top centre, below the band where a phone HUD keeps its minimap, top bar and pause button,
+    // and never wider than the screen: a narrow window gets smaller text.
+    constexpr float kTopBand = 0.15f;  // share of the screen's height
+    constexpr float kMargin = 8.0f;    // pixels
+    float px = std::max(12.0f, std::round(size.y / 48.0f));
+    auto textWidth = [&] { return std::max(ui_.LabelWidth(line1, px), ui_.LabelWidth(line2, px)); };
+    float inner = textWidth();
+    const float room = size.x - 4.0f * kMargin;
+    if (inner > room) {
+        px = std::max(6.0f, std::floor(px * room / inner));
+        inner = textWidth();
+    }
+    const float pad = std::round(px * 0.5f);
+    const float width = inner + 2.0f * pad, height = px * 2.8f;
+    const float left = std::round((size.x - width) / 2.0f);
+    const float top = std::round(size.y * (1.0f - kTopBand));
+    const Vec3 bg[4] = {{left, top - height, 0}, {left + width, top - height, 0}, {left + width, top, 0}, {left, top, 0}};
     const Vec2 white = SpriteAtlas::Main().whiteUv();
     ui_.AddQuad(bg, Vec4(white, white), Color(0.0f, 0.0f, 0.0f, 0.6f), 0.0f);
-    ui_.AddLabel(line1, Vec2(size.x - width, size.y - 12), px, Color(1.0f, 1.0f, 0.6f, 1.0f));
-    ui_.AddLabel(line2, Vec2(size.x - width, size.y - 12 - px * 1.3f), px, Color(0.85f, 0.95f, 1.0f, 1.0f));
+    ui_.AddLabel(line1, Vec2(left + pad, top - 4), px, Color(1.0f, 1.0f, 0.6f, 1.0f));
+    ui_.AddLabel(line2, Vec2(left + pad, top - 4 - px * 1.3f), px, Color(0.85f, 0.95f, 1.0f, 1.0f));
     ui_.FlushScreen(size, stats_);
 }
 

@@ -112,14 +112,21 @@ void UiPass::AddSprite(std::string_view name, Vec2 center, Vec2 size, float degr
     AddQuad(c, uv, color, 0.0f);
 }
 
-void UiPass::AddLabel(std::string_view text, Vec2 topLeft, float pixelSize, const Color& color) {
+const ShapedText& UiPass::ShapeLabel(std::string_view text, float pixelSize) {
     ShapeOptions o;
     o.pixelSize = std::round(pixelSize);
     o.richText = false;
     o.language = Localization::CurrentLanguage();
-    const ShapedText& shaped = textCache_.Get(text, o);
-    const int raster = std::min(int(o.pixelSize), GlyphAtlas::kMaxPixelSize);
-    const float k = o.pixelSize / float(raster);
+    return textCache_.Get(text, o);
+}
+
+float UiPass::LabelWidth(std::string_view text, float pixelSize) { return ShapeLabel(text, pixelSize).width; }
+
+void UiPass::AddLabel(std::string_view text, Vec2 topLeft, float pixelSize, const Color& color) {
+    const ShapedText& shaped = ShapeLabel(text, pixelSize);
+    const float size = std::round(pixelSize);
+    const int raster = std::min(int(size), GlyphAtlas::kMaxPixelSize);
+    const float k = size / float(raster);
     for (const ShapedGlyph& g : shaped.glyphs) {
         const GlyphEntry e = glyphAtlas_.Get(g.face, g.glyph, raster);
         if (e.size.x <= 0.0f) continue;

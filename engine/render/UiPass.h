@@ -59,6 +59,8 @@ public:
     void AddSprite(std::string_view sprite, Vec2 center, Vec2 size, float degrees, const Color& color);
     /// Adds a line of plain text with its top-left (pixels, y up) at `topLeft`.
     void AddLabel(std::string_view text, Vec2 topLeft, float pixelSize, const Color& color);
+    /// Width in pixels of the line AddLabel draws for `text` at `pixelSize`.
+    float LabelWidth(std::string_view text, float pixelSize);
     /// Draws what was added with the screen's pixel matrix, then empties the batch.
     void FlushScreen(Vec2 screen, FrameStats& stats);
 
@@ -66,6 +68,7 @@ public:
     GlyphAtlas& glyphs() { return glyphAtlas_; }
 
 private:
+    const ShapedText& ShapeLabel(std::string_view text, float pixelSize);
     void AddImage(const ui::DrawItem& item);
     void AddText(const ui::DrawItem& item, float unitsToPixels, bool snap);
     void AddRadialFill(const ui::DrawItem& item, const ui::Image& image, const Vec4& uv);

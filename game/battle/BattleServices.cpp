@@ -33,9 +33,9 @@ void BattleServices::InstallShare(std::unique_ptr<ShareService> service) {
     Services().share = service ? std::move(service) : std::make_unique<NoShareSheetYet>();
 }
 
-void NoIconAdYet::ShowMyIconAd(engine::GameObject*) { engine::log::Info("house-ad icon: none in this build yet"); }
+void NoIconAdYet::ShowMyIconAd(engine::GameObject*) { engine::log::Debug("house-ad icon: none in this build yet"); }
 
-void NoReviewPromptYet::ShowReviewsUI() { engine::log::Info("review prompt: none in this build yet"); }
+void NoReviewPromptYet::ShowReviewsUI() { engine::log::Debug("review prompt: none in this build yet"); }
 
 void NoShareSheetYet::ShareText(std::string_view text) {
     engine::log::Info("share sheet: none in this build yet (text '{}')", text);

@@ -127,6 +127,9 @@ void GameUI::OnDestroy() {
 void GameUI::Start() {
     ResolvePlayer();
     Listen(true);
+    // A fresh level starts with the player alive, whatever ended the last one: soldiers hold
+    // their fire, and the back key and the low-health warning stay off, while the flag is up.
+    QX_Data::isPlayerDie = false;
 
     if (GameData::CurrentGameMode == GameMode::LevelMode) {
         SetShown(levelMode, true);

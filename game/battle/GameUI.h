@@ -135,11 +135,11 @@ public:
 
     engine::Ref<engine::GameObject> passLevelUi;
     engine::Ref<engine::ui::Text> passLevelKillCount;
-    engine::Ref<engine::ui::Text> passLevelKillRewards;      ///< Written by content only.
+    engine::Ref<engine::ui::Text> passLevelKillRewards;      ///< "x " and the coins per kill.
     engine::Ref<engine::ui::Text> passLevelHeadshotCount;
-    engine::Ref<engine::ui::Text> passLevelHeadshotRewards;  ///< Written by content only.
+    engine::Ref<engine::ui::Text> passLevelHeadshotRewards;  ///< "x " and the coins per headshot.
     engine::Ref<engine::ui::Text> passLevelTimeCount;
-    engine::Ref<engine::ui::Text> passLevelTimeRewards;      ///< Written by content only.
+    engine::Ref<engine::ui::Text> passLevelTimeRewards;      ///< "x " and the coins per second left.
     engine::Ref<engine::ui::Text> passLevelRewardsCount;
     engine::Ref<engine::GameObject> passLevelDoubleRewardUI;  ///< Double-reward offer.
     engine::Ref<engine::ui::Text> passLevelMultiRewardText;

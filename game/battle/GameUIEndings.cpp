@@ -42,7 +42,6 @@ const std::string& ActiveSceneName() { return engine::World::Current().scenes().
 // ---- Death and revival ------------------------------------------------------------------
 
 void GameUI::PlayerDieEvent(engine::Object*) {
-    engine::log::Info("a");
     SetShown(lowHealthUi, false);
     GameData::Save(keys::DeathRanking, GameData::DeathRanking + 1);
     // A death after the level was passed or lost (a shot still in flight) ends nothing more.
@@ -113,6 +112,9 @@ void GameUI::Revive() {
 void GameUI::StartGameOver() {
     if (levelEnded_) return;
     levelEnded_ = true;
+    // Every ending leaves the scope view (a time out too), so that the panel is seen at the
+    // normal field of view and the slider's look sensitivity is back in force.
+    if (Shown(zoomUi) || zoomSequence_) LeaveZoom(true);
     StopSequence("LowHealthBeat");
     StartSequence("ShowGameOverUi", ShowGameOverUi());
 }
@@ -223,6 +225,10 @@ engine::Sequence GameUI::ShowPassLevelUi() {
     SetText(passLevelKillCount, std::to_string(_currentKillEnemyCount));
     SetText(passLevelHeadshotCount, std::to_string(_currentHeadshotEnemyCount));
     SetText(passLevelTimeCount, FormatTime(_leftTimeCount));
+    // Each count shows what it paid apiece; the coins per second left depend on the level.
+    SetText(passLevelKillRewards, "x " + std::to_string(_rewardsPerKill));
+    SetText(passLevelHeadshotRewards, "x " + std::to_string(_rewardsPerHeTHINTHhot));
+    SetText(passLevelTimeRewards, "x " + std::to_string(_rewardsPerSecond));
     SaveAmmo();
 
     _currentGetCoinsCount = _currentKillEnemyCount * _rewardsPerKill +

@@ -332,8 +332,8 @@ void Run::FinishLevel(Widget next) {
     if (bot_) {
         const BattleBot::Stats& st = bot_->stats();
         engine::log::Info("autoplay: the bot turned to {} soldiers, held fire {} frames, reloaded {} times, "
-                          "changed weapon {} times, went for cover {} times",
-                          st.targetsAcquired, st.shotsHeld, st.reloads, st.weaponSwitches, st.coverTrips);
+                          "changed weapon {} times, went for cover {} times, was hit {} times",
+                          st.targetsAcquired, st.shotsHeld, st.reloads, st.weaponSwitches, st.coverTrips, st.hitsTaken);
     }
     options_.output(r.ToJson());
     if (static_cast<int>(reports_.size()) >= options_.levels) {

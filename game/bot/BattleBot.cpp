@@ -14,6 +14,7 @@
 #include "framework/weapons/WeaponHandler.h"
 #include "framework/weapons/WeaponShooter.h"
 #include "game/bot/BotHands.h"
+#include "engine/ui/Button.h"
 #include "game/combat/PlayerBullet.h"
 
 #include <algorithm>
@@ -61,6 +62,7 @@ bool BattleBot::Bind() {
     input_ = input;
     camera_ = camera;
     weapons_ = player->GetComponentInChildren<framework::WeaponHandler>();
+    grenadeBtn_ = engine::GameObject::Find("GrenadeBtn");
     // The bot walks the mesh even where no agent asked for one yet (it bakes at the next step).
     engine::Navigation::Get();
     hands_.SetLayout({input->designHeight, input->moveAreaWidth, input->stickRadius});
@@ -222,6 +224,16 @@ void BattleBot::Fight(const Vec3& feet, Vec3& walk, Vec3& look, float dt) {
         return !engine::NavMesh::Raycast(feet, feet + dir * 1.5f, edge);
     };
 
+    if (IsZombie(target_) && flat < skill_.zombieKeepAway) {
+        // A zombie only hurts within arm's reach: keep the gap open while shooting at it.
+        nav_.Stop();
+        walk = walkable(-toward) ? -toward : walkable(side) ? side : -side;
+        if (walk == side || walk == -side) {
+            const Vec3 back = -toward * 0.5f + walk * 0.5f;
+            if (walkable(back)) walk = glm::normalize(back);
+        }
+        return;
+    }
     if (flat < kMinFightRange) {
         // Too close for the gun (its muzzle is past the soldier): back off, or step aside.
         nav_.Stop();
@@ -250,6 +262,37 @@ void BattleBot::Fight(const Vec3& feet, Vec3& walk, Vec3& look, float dt) {
         if (!walkable(strafe_)) strafe_ = -strafe_;
         walk = strafe_;
     }
+}
+
+bool BattleBot::IsZombie(int index) const {
+    if (index < 0) return false;
+    const engine::GameObject* root = senses_.soldiers()[static_cast<size_t>(index)].root.Get();
+    return root && root->name() == "Zombie";
+}
+
+bool BattleBot::ZombieWithin(float distance) const {
+    const auto& all = senses_.soldiers();
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (all[i].alive && all[i].distance < distance && IsZombie(static_cast<int>(i))) return true;
+    }
+    return false;
+}
+
+void BattleBot::MaybeThrowGrenade(bool onTarget) {
+    engine::GameObject* button = grenadeBtn_.Get();
+    if (!onTarget || !button || !button->activeInHierarchy() || !IsZombie(target_)) return;
+    const auto* control = button->GetComponent<engine::ui::Button>();
+    if (!control || !control->interactable) return;
+    const auto& all = senses_.soldiers();
+    const Soldier& s = all[static_cast<size_t>(target_)];
+    if (!s.visible || s.distance < skill_.grenadeMinRange || s.distance > skill_.grenadeMaxRange) return;
+    int group = 0;
+    for (const Soldier& other : all) {
+        if (other.alive && glm::length(other.feet - s.feet) < skill_.groupRadius) ++group;
+    }
+    if (group < skill_.groupSize) return;
+    hands_.TapWidget(button);
+    ++stats_.grenades;
 }
 
 void BattleBot::StartCover(const Vec3& feet) {
@@ -298,7 +341,10 @@ void BattleBot::Step(float dt) {
     target_ = senses_.IndexOf(targetRoot_.Get());
     huntSoldier_ = senses_.IndexOf(huntRoot_.Get());
     const float health = Health();
-    if (lastHealth_ >= 0.0f && health < lastHealth_) lastHurt_ = time;
+    if (lastHealth_ >= 0.0f && health < lastHealth_) {
+        lastHurt_ = time;
+        ++stats_.hitsTaken;
+    }
     lastHealth_ = health;
 
     const int chosen = ChooseTarget(time);
@@ -317,7 +363,8 @@ void BattleBot::Step(float dt) {
     int seen = 0;
     for (const Soldier& so : senses_.soldiers()) seen += so.alive && so.visible ? 1 : 0;
     const bool outnumbered = seen >= 2 && time - lastHurt_ < 0.5;
-    if ((health < skill_.coverHealth || outnumbered) && health < healthAtCover_ - kCoverHealthStep &&
+    // Zombies follow it into any cover: it keeps fighting them in the open.
+    if (!IsZombie(target_) && (health < skill_.coverHealth || outnumbered) && health < healthAtCover_ - kCoverHealthStep &&
         mode_ != Mode::SeekCover && mode_ != Mode::InCover)
         StartCover(feet);
 
@@ -358,7 +405,8 @@ void BattleBot::Step(float dt) {
         lookingAtPath_ = true;
     }
 
-    ManageWeapon(target_ >= 0);
+    // A zombie far off is no reason to hold a half-empty clip; one within reach is.
+    ManageWeapon(IsZombie(target_) ? ZombieWithin(skill_.zombieReach) : target_ >= 0);
 
     hands_.SetMove(BotNavigator::StickFor(walk, camera.yaw()));
     // The crosshair goes on the mark.
@@ -376,6 +424,7 @@ void BattleBot::Step(float dt) {
         return senses_.UnderCrosshair(origin, direction, range, mask) >= 0;
     };
     const bool fire = target_ >= 0 && !aim_.reacting() && lands(aim_.predictedView()) && lands(forward);
+    MaybeThrowGrenade(fire);
     if (fire) {
         ++stats_.shotsHeld;
         lastShotChance_ = engine::Time::time();

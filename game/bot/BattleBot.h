@@ -1,10 +1,12 @@
 #pragma once
-// The bot's play in a battle: it hunts the soldiers over the navigation mesh, turns to the
+// The bot's play in a battle: it hunts the soldiers (or zombies) over the navigation mesh, turns to the
 // ones it sees (or hears close by, or that shoot at it), shoots when its gun's line is on one,
 // reloads, takes the strongest weapon it holds and changes weapon when the one in hand is
 // spent, and goes to cover when hurt or outnumbered. It reads what a player sees (the view,
 // the HUD's health and ammunition, the weapons held, the minimap's soldiers) and acts only
-// through BotHands.
+// through BotHands. Zombies come to it: it backs away from a chasing one while firing, tops
+// its clip up only when none is within reach, never hides from them, and throws a grenade
+// at a group coming at it.
 //
 // One per level: made when the battle scene has its player, dropped when the level ends.
 
@@ -47,6 +49,8 @@ public:
         int weaponSwitches = 0;  ///< Next-weapon taps.
         int coverTrips = 0;      ///< Times it went for cover.
         int targetsAcquired = 0; ///< Soldiers it turned to.
+        int hitsTaken = 0;       ///< Frames in which the player lost health.
+        int grenades = 0;        ///< Grenades thrown.
     };
 
     BattleBot(BotHands& hands, const BotSkill& skill);
@@ -74,6 +78,9 @@ private:
     void Hunt(const engine::Vec3& feet, double time, engine::Vec3& walk, engine::Vec3& look);
     void Fight(const engine::Vec3& feet, engine::Vec3& walk, engine::Vec3& look, float dt);
     void StartCover(const engine::Vec3& feet);
+    bool IsZombie(int index) const;
+    bool ZombieWithin(float distance) const;
+    void MaybeThrowGrenade(bool onTarget);
     engine::Vec3 AimPoint(int soldier) const;
     float Health() const;
     const framework::WeaponShooter* Shooter() const;
@@ -93,6 +100,7 @@ private:
     engine::Ref<framework::FPCamera> camera_;
     engine::Ref<framework::WeaponHandler> weapons_;
     engine::Ref<framework::TouchLook> look_;
+    engine::Ref<engine::GameObject> grenadeBtn_;
 
     Mode mode_ = Mode::Hunt;
     int target_ = -1;

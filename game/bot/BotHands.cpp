@@ -66,6 +66,7 @@ void BotHands::ReleaseAll() {
     move_ = lookPending_ = Vec2(0.0f);
     fireWanted_ = false;
     taps_ = 0;
+    widgetTap_ = nullptr;
 }
 
 Vec2 BotHands::Screen() const { return engine::ui::ScreenSize(); }
@@ -254,6 +255,8 @@ void BotHands::FlushTaps() {
         }
     }
     taps_ = 0;
+    if (engine::GameObject* widget = widgetTap_.Get()) engine::ui::Press(*widget);
+    widgetTap_ = nullptr;
 }
 
 }  // namespace game::bot

@@ -55,6 +55,8 @@ public:
     /// The HUD widget that does `control` when tapped, for controls the HUD has as plain
     /// buttons (a reload button, say); null forgets it. Touch buttons are found by themselves.
     void SetControlWidget(framework::InputButton control, engine::GameObject* widget);
+    /// Taps a HUD widget that has no control of its own (the grenade button) on the next Flush.
+    void TapWidget(engine::GameObject* widget) { widgetTap_ = widget; }
     /// Lifts every finger and key on the next Flush (end of a level, a panel on screen).
     void ReleaseAll();
 
@@ -95,6 +97,7 @@ private:
     bool fireWanted_ = false;
     bool releaseAll_ = false;
     uint32_t taps_ = 0;                // bit per InputButton
+    engine::Ref<engine::GameObject> widgetTap_;  // a widget to tap at the next Flush
     uint32_t keysDown_ = 0;            // bit per InputButton whose key is held this frame
 
     engine::Ref<engine::GameObject> widgets_[static_cast<size_t>(framework::InputButton::Count)];

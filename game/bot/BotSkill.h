@@ -33,6 +33,12 @@ struct BotSkill {
     float coverSearchRadius = 25.0f;   ///< Cover points considered within this distance, metres. [Limit: > 0]
     float coverHoldTime = 3.0f;        ///< Seconds spent in cover before fighting again, s. [Limit: >= 0]
     float reloadBelow = 0.25f;         ///< Reloads with no soldier in sight below this share of a clip. [Limit: 0-1]
+    float zombieKeepAway = 7.0f;       ///< Backs away from a chasing zombie nearer than this, metres. [Limit: >= 0]
+    float grenadeMinRange = 12.0f;     ///< A grenade goes at a group at least this far, metres. [Limit: >= 0]
+    float grenadeMaxRange = 20.0f;     ///< ... and at most this far, metres. [Limit: >= grenadeMinRange]
+    float groupRadius = 4.0f;          ///< Zombies this close to the target count as its group, metres. [Limit: > 0]
+    int groupSize = 2;                 ///< Zombies in a group worth a grenade. [Limit: >= 1]
+    float zombieReach = 10.0f;         ///< Tops the clip up only with no zombie nearer than this, metres. [Limit: >= 0]
 };
 
 }  // namespace game::bot

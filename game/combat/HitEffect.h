@@ -1,6 +1,6 @@
 #pragma once
-// An impact-effect object that plays one of its hit sounds when it is created and is destroyed
-// by the engine after its life time.
+// An impact-effect object that plays one of its hit sounds when it is created (none while the
+// sound player's volume is 0) and is destroyed by the engine after its life time.
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"

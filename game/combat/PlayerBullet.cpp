@@ -76,7 +76,7 @@ void PlayerBullet::TryDamage() {
     engine::Transform* root = myHit_.root();
     if (!hitObject || !root) return;
     if (hitObject->layer() == engine::Layers::NameToLayer("MapMod")) return;
-    engine::log::Info("TryDamage");
+    engine::log::Debug("TryDamage");
     if (hitObject->CompareTag("Head")) {
         root->gameObject().SendMessage(kHeadShot, kHeadShotDamage);
     } else {

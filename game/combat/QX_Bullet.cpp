@@ -71,10 +71,10 @@ void QX_Bullet::HitSteps() {
         if (target->CompareTag("Head")) {
             damage = kHeadShotDamage;
             target->SendMessage(kHeadShot, damage);
-            engine::log::Info("QX_Bullet Head Damage");
+            engine::log::Debug("QX_Bullet Head Damage");
         } else {
             target->SendMessage(kDamage, damage);
-            engine::log::Info("QX_Bullet  Damage");
+            engine::log::Debug("QX_Bullet  Damage");
         }
     }
     StartSequence("Remove", RemoveNextFrame());

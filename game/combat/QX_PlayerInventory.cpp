@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Stores.h"
 #include "engine/audio/AudioSource.h"
+#include "game/frontend/SoundManager.h"
 #include "game/state/PersistentKeys.h"
 #include "game/state/QX_Data.h"
 #include "game/state/WeaponCatalogue.h"
@@ -78,8 +79,9 @@ void QX_PlayerInventory::OnUpdateWeaponList() {
 }
 
 void QX_PlayerInventory::AddUnits(int index) {
-    // A flat sound on the player's own 2D source, at full volume.
-    if (auto* source = GetComponent<engine::AudioSource>(); source && gunPickUp) source->PlayOneShot(gunPickUp, 1.0f);
+    // A flat sound on the player's own 2D source, at the sound player's volume.
+    if (auto* source = GetComponent<engine::AudioSource>(); source && gunPickUp)
+        source->PlayOneShot(gunPickUp, SoundManager::soundVolume);
     const Slot slot = SlotAt(index);
     if (*slot.available == 0) return;
     if (framework::Inventory* inv = myInventory.Get()) inv->TryGiveUnits(*slot.ammo, kClipUnits[static_cast<size_t>(index)]);

@@ -108,7 +108,7 @@ engine::GameObject* QX_PoolManager::SpawnInternal(engine::GameObject* prefab, co
             }
         }
         AddToPool(prefab, position, rotation, 1);
-        engine::log::Info("pool: no idle '{}' left; made one more ({} in all)", prefab->name(),
+        engine::log::Debug("pool: no idle '{}' left; made one more ({} in all)", prefab->name(),
                           m_MadeCounts[prefab->name()]);
     }
 }

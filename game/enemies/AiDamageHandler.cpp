@@ -8,6 +8,7 @@
 #include "framework/timers/Timers.h"
 #include "game/battle/GameUI.h"
 #include "game/common/QX_Utility.h"
+#include "game/enemies/ActiveParts.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemySounds.h"
 #include "game/enemies/Zombie.h"
@@ -24,13 +25,6 @@ namespace {
 constexpr int kDamageSpread = 5;
 /// The shooter framework's decal layer, where bullet holes are placed.
 constexpr int kDecalLayer = 29;
-
-template <typename Fn>
-void ForEachActiveSelf(engine::GameObject& go, const Fn& fn) {
-    if (!go.activeSelf()) return;
-    fn(go);
-    for (engine::Transform* child : go.transform().children()) ForEachActiveSelf(child->gameObject(), fn);
-}
 }  // namespace
 
 engine::Transform& AiDamageHandler::myTransfrom() {

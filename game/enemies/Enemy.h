@@ -20,6 +20,7 @@
 #include "engine/core/Object.h"
 #include "engine/physics/Ray.h"
 #include "game/combat/BodyPushTarget.h"
+#include "game/enemies/BodyRestPose.h"
 #include "engine/render/LayerMaskField.h"
 
 #include <cstdint>
@@ -247,13 +248,6 @@ public:
     void Update() override;
 
 private:
-    struct SavedPart {
-        const engine::GameObject* object = nullptr;  // compared only, never followed
-        engine::Vec3 localPosition{0.0f};
-        engine::Quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-        int layer = 0;
-    };
-
     bool InHomeScene() const;
     void SetMoving(bool moving);
     void ChoosePosture();
@@ -295,7 +289,7 @@ private:
     int FireHash = 0;
     int DamageHash = 0;
 
-    std::vector<SavedPart> restPose_;
+    BodyRestPose restPose_;
     engine::Ref<GameUI> joinedUi_;  // the controller whose list and event the soldier is in
     engine::Subscription recycleSubscription_;
     bool activated_ = false;        // the activation steps ran (not in the home scene)

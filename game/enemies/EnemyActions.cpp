@@ -47,8 +47,15 @@ void Enemy::DoActions() {
         myAgent->SetIsStopped(true);
     }
     if (myAnimator) myAnimator->SetEnabled(true);
-    currentState = State::Guard;
-    GuardMove();
+    if (hasFindPlayer) {
+        // Hit before its behaviour started: it already knows where the player is and fights
+        // from the start, as a soldier hit while guarding does.
+        currentState = State::CombatShoot;
+        lookAtPlayer = true;
+    } else {
+        currentState = State::Guard;
+        GuardMove();
+    }
     StartSequence(kFindPlayer, FindPlayer());
     StartSequence(kDoAIAction, DoAIAction());
 }
@@ -109,7 +116,9 @@ engine::Sequence Enemy::DoAIAction() {
             case State::Guard:
                 if (needChangeState) break;
                 co_await engine::Wait(1.0f);
-                GuardStep();
+                // A hit or a sighting in that second has turned the guard into a fighter:
+                // reaching its cover point must not send it back to guarding.
+                if (currentState == State::Guard) GuardStep();
                 break;
             case State::CombatRun:
                 lookAtPlayer = false;

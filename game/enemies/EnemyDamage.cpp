@@ -14,6 +14,7 @@
 #include "engine/render/MinimapIcon.h"
 #include "engine/ui/Slider.h"
 #include "game/battle/GameUI.h"
+#include "game/enemies/ActiveParts.h"
 #include "game/enemies/EnemySounds.h"
 #include "game/frontend/SoundManager.h"
 #include "game/state/GameData.h"
@@ -33,15 +34,6 @@ constexpr const char* kSettleRagdoll = "SettleRagdoll";
                                                           engine::InternName(kSettleRagdoll)};
 /// A body hit removes its amount give or take this many points.
 constexpr int kDamageSpread = 5;
-
-/// Visits `go` and every descendant whose own active flags (up to `go`) are all set: the
-/// objects that are active once the hierarchy is, even while it is still being activated.
-template <typename Fn>
-void ForEachActiveSelf(engine::GameObject& go, const Fn& fn) {
-    if (!go.activeSelf()) return;
-    fn(go);
-    for (engine::Transform* child : go.transform().children()) ForEachActiveSelf(child->gameObject(), fn);
-}
 }  // namespace
 
 void Enemy::Damage(float damage) {
@@ -143,35 +135,12 @@ void Enemy::DoDie() {
     if (engine::Rigidbody* body = gunRigidbody.Get()) body->SetIsKinematic(false);
 }
 
-void Enemy::SaveRestPose() {
-    // Called once, on the template's layout: the pose and layers each life starts from.
-    restPose_.clear();
-    std::vector<engine::Transform*> all;
-    gameObject().GetComponentsInChildren<engine::Transform>(all, true);
-    restPose_.reserve(all.size());
-    for (engine::Transform* t : all) {
-        restPose_.push_back(SavedPart{&t->gameObject(), t->localPosition(), t->localRotation(), t->gameObject().layer()});
-    }
-}
+void Enemy::SaveRestPose() { restPose_.Save(gameObject()); }
 
 void Enemy::RestoreRestPose() {
     // A pooled soldier comes back from its last death: the ragdoll moved its bones and the death
-    // put it on the default layer. Its new life starts from the template's pose and layers.
-    // The root is placed by the spawn and the gun by its hand.
-    const engine::GameObject* gun = GunObj.Get();
-    std::vector<engine::Transform*> all;
-    gameObject().GetComponentsInChildren<engine::Transform>(all, true);
-    for (engine::Transform* t : all) {
-        for (const SavedPart& part : restPose_) {
-            if (part.object != &t->gameObject()) continue;
-            if (t != myTransform && &t->gameObject() != gun) {
-                t->SetLocalPosition(part.localPosition);
-                t->SetLocalRotation(part.localRotation);
-            }
-            t->gameObject().SetLayer(part.layer);
-            break;
-        }
-    }
+    // put it on the default layer. The root is placed by the spawn and the gun by its hand.
+    restPose_.Restore(gameObject(), GunObj.Get());
 }
 
 void Enemy::PrepareRagdoll() {

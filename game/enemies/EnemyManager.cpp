@@ -25,11 +25,11 @@ void EnemyManager::Start() {
     for (int i = 0; i < EnemyCount; ++i) {
         // The last point is never drawn, as the draw has always been.
         const int idx = engine::Random::Range(0, count - 1);
-        engine::log::Info("idx:{}", idx);
-        engine::log::Info("i:{}", i);
+        engine::log::Debug("idx:{}", idx);
+        engine::log::Debug("i:{}", i);
         if (const engine::GameObject* point = EnemyRespawnPoints[static_cast<size_t>(idx)].Get()) {
             const engine::Vec3 p = point->transform().position();
-            engine::log::Info("enemyRTr:({}, {}, {})", p.x, p.y, p.z);
+            engine::log::Debug("enemyRTr:({}, {}, {})", p.x, p.y, p.z);
         }
     }
 }

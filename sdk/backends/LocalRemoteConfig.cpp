@@ -1,5 +1,6 @@
 #include "sdk/backends/LocalRemoteConfig.h"
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/Clock.h"
@@ -91,8 +92,8 @@ LocalRemoteConfig::~LocalRemoteConfig() = default;
 void LocalRemoteConfig::LoadState() {
     if (!std::filesystem::exists(stateFile_)) return;
     const auto text = engine::platform::AtomicFile::Read(stateFile_, kMaxStateBytes);
-    const json j = text ? json::parse(*text, nullptr, false) : json();
-    if (!text || j.is_discarded() || !j.is_object()) {
+    const json j = text ? engine::json::Parse(*text).value_or(json()) : json();
+    if (!j.is_object()) {
         engine::platform::AtomicFile::MoveAside(stateFile_, "not a remote-configuration state");
         engine::log::Warn("{}: unusable; starting with the in-app defaults", stateFile_.string());
         return;
@@ -283,11 +284,14 @@ void LocalRemoteConfig::FinishFetch(std::optional<std::map<std::string, std::str
 
 std::optional<std::map<std::string, std::string>> LocalRemoteConfig::ParseValues(std::string_view text,
                                                                                std::string_view source) {
-    const json j = json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        engine::log::Warn("remote config: {} is not a JSON object; nothing fetched", source);
+    // The depth-checked reader: a download nested thousands deep must not exhaust the stack.
+    std::string why = "not a JSON object";
+    const std::optional<json> parsed = engine::json::Parse(text, &why);
+    if (!parsed || !parsed->is_object()) {
+        engine::log::Warn("remote config: {}: {}; nothing fetched", source, parsed ? "not a JSON object" : why);
         return std::nullopt;
     }
+    const json& j = *parsed;
     if (const auto it = j.find("entries"); it != j.end() && it->is_object() && j.size() == 1) {
         return ReadTexts(*it, source);
     }

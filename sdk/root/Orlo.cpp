@@ -56,6 +56,6 @@ void Orlo::Awake() {
     }
 }
 
-void Orlo::OnDisable() { engine::log::Info("disable orlo"); }
+void Orlo::OnDisable() { engine::log::Debug("disable orlo"); }
 
 }  // namespace OrloSDK

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the headless game with the autoplay bot on one level and checks its level_end line.
-#   autoplay.sh CHECK GAME CONTENT MAP LEVEL SEED
+#   autoplay.sh CHECK GAME CONTENT MAP LEVEL SEED [MODE]
+# MODE is LevelMode (the default) or ZombieMode; the quota and the coin formula are the same.
 # CHECK is one of
 #   passed  - the level was passed (on the quota)
 #   valid   - passed or game over; kills at most the quota; a pass pays
@@ -10,13 +11,17 @@
 #             a second time (a pass) or 1000 coins (a game over)
 #   chain   - three levels in one run (--levels 3) through the end panels: three valid lines,
 #             each level the next one after a pass and the same one again after a game over
+#   afterdeath - four levels in one run (--levels 4) on a seed whose first level ends in the
+#             player's death: the soldiers hit the player in every later level played at that
+#             level again (a shop trip may send the bot to a lower level, where soldiers may
+#             never reach it; those lines are only checked for their shape)
 # Each run gets a fresh data folder (run-game.sh); the game's own log goes to standard error.
 set -u
-check=$1 game=$2 content=$3 map=$4 level=$5 seed=$6
+check=$1 game=$2 content=$3 map=$4 level=$5 seed=$6 mode=${7:-LevelMode}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 play() {
-  "$here/run-game.sh" "$game" --content "$content" --headless --autoplay --map "$map" --mode LevelMode \
+  "$here/run-game.sh" "$game" --content "$content" --headless --autoplay --map "$map" --mode "$mode" \
     --level "$level" --seed "$seed" "$@"
 }
 
@@ -47,7 +52,8 @@ field() { sed -E "s/.*\"$1\":\"?([^,\"}]*)\"?[,}].*/\1/" <<<"$line"; }
 check_line() {
   local shape='^\{"event":"level_end","map":"[A-Za-z0-9]+","mode":"(LevelMode|ZombieMode)","level":[0-9]+,"result":"(passed|game_over)","reason":"(quota|time_out|death)","kills":[0-9]+,"headshots":[0-9]+,"timeLeft":[0-9]+,"coins":-?[0-9]+,"balance":-?[0-9]+,"frames":[0-9]+\}$'
   [[ $line =~ $shape ]] || fail "the line does not have the level_end shape: $line"
-  [[ $(field map) == "$map" && $(field level) == "$level" ]] || fail "the line is not for level $level of $map: $line"
+  [[ $(field map) == "$map" && $(field level) == "$level" && $(field mode) == "$mode" ]] ||
+    fail "the line is not for level $level of $map in $mode: $line"
   result=$(field result) reason=$(field reason) kills=$(field kills) headshots=$(field headshots)
   left=$(field timeLeft) coins=$(field coins)
   ((kills <= $(quota))) || fail "$kills kills is more than the quota of $(quota)"
@@ -88,6 +94,30 @@ if [[ $check == chain ]]; then
     check_line
     [[ $result == passed ]] && level=$((level + 1))
   done
+  exit 0
+fi
+
+if [[ $check == afterdeath ]]; then
+  out=$(play --levels 4 2>&1)
+  status=$?
+  ((status == 0)) || fail "the game exited with status $status"
+  mapfile -t lines < <(grep '"event":"level_end"' <<<"$out")
+  mapfile -t hits < <(grep -oE 'was hit [0-9]+ times' <<<"$out" | grep -oE '[0-9]+')
+  ((${#lines[@]} == 4 && ${#hits[@]} == 4)) || fail "expected four levels with the bot's summary: $out"
+  line=${lines[0]}
+  check_line
+  [[ $reason == death ]] || fail "the first level did not end in the player's death (seed $seed): $line"
+  first=$level replays=0
+  for i in 1 2 3; do
+    line=${lines[$i]}
+    echo "$line (hit ${hits[$i]} times)"
+    level=$(field level)
+    check_line
+    ((level == first)) || continue
+    ((hits[i] > 0)) || fail "no soldier hit the player in level $level after the death ending"
+    replays=$((replays + 1))
+  done
+  ((replays > 0)) || fail "level $first was not played again after the death (seed $seed)"
   exit 0
 fi
 

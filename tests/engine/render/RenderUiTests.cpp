@@ -208,5 +208,25 @@ TEST_F(RenderUi, F3TogglesTheFrameTimeReadout) {
     EXPECT_FALSE(renderer_->frameStatsVisible());
 }
 
+TEST_F(RenderUi, TheReadoutFitsTheScreenBelowItsTopCorners) {
+    renderer_->SetFrameStatsVisible(true);
+    const render::PixelImage img = Frame();
+    renderer_->SetFrameStatsVisible(false);
+    // The ink of the two lines (the backing is dark): its extent across and down the screen.
+    int x0 = kWidth, x1 = -1, y0 = kHeight, y1 = -1;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            if (Ink(img, x, y, x + 1, y + 1, 0.3f) == 0) continue;
+            x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+    }
+    ASSERT_GE(x1, 0) << "no readout drawn";
+    EXPECT_GT(x0, 4) << "past the left edge";
+    EXPECT_LT(x1, kWidth - 5) << "past the right edge";
+    // Under the top band (15 % of the height), where a HUD keeps its minimap and pause button.
+    EXPECT_GE(y0, int(kHeight * 0.15f));
+    EXPECT_LT(y1, kHeight / 2) << "down over the crosshair";
+}
+
 }  // namespace
 }  // namespace rendertest

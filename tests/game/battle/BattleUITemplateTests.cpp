@@ -45,6 +45,10 @@ protected:
             (*panel)->SetActive(shown);
         }
         ui.zoomBtn->gameObject().SetActive(shown);
+        // The grenade control shows in zombie levels only.
+        for (engine::Transform* c : ui.gameUi->transform().children()) {
+            if (c->gameObject().name() == "GrenadeBtn") c->gameObject().SetActive(shown);
+        }
     }
 };
 
@@ -98,7 +102,7 @@ TEST_F(BattleUITemplate, EveryControlIsALargeEnoughTargetClearOfTheNotchAndOfThe
         EXPECT_LE(r.y + r.height, screen.y);
         if (t->transform().parent() == &ui.gameUi->transform()) hud.emplace_back(t->gameObject().name(), r);
     }
-    ASSERT_GE(hud.size(), 7u) << "pause, fire, reload, next weapon, jump, crouch, zoom";
+    ASSERT_GE(hud.size(), 8u) << "pause, fire, reload, next weapon, jump, crouch, zoom, grenade";
     for (size_t i = 0; i < hud.size(); ++i) {
         for (size_t j = i + 1; j < hud.size(); ++j) {
             const engine::ui::Rect& a = hud[i].second;
@@ -146,6 +150,19 @@ TEST_F(BattleUITemplate, ThePassLevelPanelTakesItsButtons) {
     GameUI& ui = StartLevel(12);
     KillAll(ui, 1);
     Run(2.1);
+    // Each count with what it paid apiece: level 12 pays 3 coins a second left.
+    EXPECT_EQ(TextOf(ui.passLevelKillRewards), "x 100");
+    EXPECT_EQ(TextOf(ui.passLevelHeadshotRewards), "x 200");
+    EXPECT_EQ(TextOf(ui.passLevelTimeRewards), "x 3");
+    // The coin icon keeps its distance from the coins on both end panels.
+    engine::ui::UpdateLayout();
+    for (const GameObject* count : {&ui.passLevelRewardsCount->gameObject(), &ui.gameOverRewardsCount->gameObject()}) {
+        SCOPED_TRACE(count->name());
+        const engine::Transform* icon = count->transform().parent()->Find("CoinIcon");
+        ASSERT_NE(icon, nullptr);
+        const engine::ui::Rect coin = RectOf(icon->gameObject());
+        EXPECT_GE(RectOf(*count).x - (coin.x + coin.width), 6.0f);
+    }
     EXPECT_EQ(Press("PassLevelNextBtn"), PressResult::Pressed);
     GameUI& next = NextLevelStarted();
     EXPECT_EQ(next._currentLevelCount, 13);

@@ -300,6 +300,33 @@ TEST_F(Controls, BadStoredAimSettingsFallBackToTheirDefaults) {
     }
 }
 
+TEST_F(Controls, ATimeOutLeavesTheZoomAndTheNextLevelKeepsTheSlidersSensitivity) {
+    GameUI& ui = StartLevel(1);
+    ui.lookSlider->SetValue(0.4f);
+    Run(195.0);
+    ui.zoomBtn->Click();
+    Run(0.3);
+    ui.zoomSlider->SetValue(1.0f);
+    ASSERT_FLOAT_EQ(Fov(ui), 20.0f);
+    Run(5.5);  // the clock runs out
+    ASSERT_TRUE(ui.levelEnded());
+    EXPECT_FALSE(Shown(ui.zoomUi));
+    EXPECT_FLOAT_EQ(Fov(ui), 60.0f);
+    EXPECT_FALSE(Hub().Zoom.Active());
+    EXPECT_TRUE(ui.weaponCamera->enabled());
+    EXPECT_FLOAT_EQ(GameData::LookSensitivity, 0.4f);
+    Run(3.1);
+    EXPECT_TRUE(Shown(ui.gameOverUi));
+    EXPECT_FALSE(Shown(ui.gameUi)) << "the panel stands alone";
+
+    ui.gameOverNoThanksBtn->Click();
+    ui.gameOverReplayBtn->Click();
+    GameUI& next = NextLevelStarted();
+    EXPECT_FLOAT_EQ(next.lookSlider->value(), 0.4f);
+    EXPECT_FLOAT_EQ(Look().RotationSensitivity.x, GameUI::Truncate2(0.4f / 5 + 0.03f));
+    EXPECT_FLOAT_EQ(SavedFloat("LookSensitivity"), 0.4f);
+}
+
 TEST_F(Controls, AScopedShotLeavesTheZoomHalfASecondAfterTheLastBulletElseAfterSixTenths) {
     struct Case { int loaded; int reserve; double leavesAfter; };
     const Case cases[] = {{1, 0, 0.5}, {0, 0, 0.5}, {3, 0, 0.6}, {1, 10, 0.6}};

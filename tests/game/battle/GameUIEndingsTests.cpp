@@ -174,6 +174,25 @@ TEST_F(Endings, RevivalIsOfferedOnceAndASecondDeathEndsTheLevel) {
     EXPECT_EQ(TextOf(ui.gameOverText), engine::Localization::Get("Game.GameOver")) << "the content's title after a death";
 }
 
+TEST_F(Endings, TheNextLevelStartsWithThePlayerAliveAfterADeathEnding) {
+    GameUI& ui = StartLevel(1);
+    Die();
+    RunGameOver();
+    ASSERT_TRUE(game::QX_Data::isPlayerDie);
+    ui.gameOverNoThanksBtn->Click();
+    ui.gameOverReplayBtn->Click();
+    GameUI& again = NextLevelStarted();
+    EXPECT_FALSE(game::QX_Data::isPlayerDie) << "soldiers would hold their fire for the whole level";
+    Hub().Health.Set(20.0f);
+    Run(1.1);
+    EXPECT_TRUE(Shown(again.lowHealthUi)) << "the low-health warning works again";
+    framework::InputState::Get().SetKey(framework::InputKey::Escape, true);
+    Frame();
+    framework::InputState::Get().SetKey(framework::InputKey::Escape, false);
+    Frame();
+    EXPECT_TRUE(Shown(again.pauseUi)) << "and so does the back key's pause";
+}
+
 TEST_F(Endings, WithoutAVideoTheFirstDeathEndsTheLevelAndDecliningTheOfferDoesToo) {
     GameUI& ui = StartLevel(1);
     int gameOvers = 0;

@@ -3,6 +3,7 @@
 #include "game/combat/HitEffect.h"
 
 #include "engine/audio/AudioSource.h"
+#include "game/frontend/SoundManager.h"
 
 #include "CombatFixture.h"
 
@@ -30,6 +31,25 @@ TEST_F(HitEffectTest, AHitEffectPlaysOneOfItsSoundsAndIsDestroyedAfterItsLifeTim
     EXPECT_TRUE(ref);
     world.StepFrames(10);
     EXPECT_FALSE(ref);
+}
+
+TEST_F(HitEffectTest, AHitEffectIsSilentWhileTheSoundPlayerIsAtVolumeZero) {
+    struct Volume {
+        explicit Volume(float v) { game::SoundManager::soundVolume = v; }
+        ~Volume() { game::SoundManager::soundVolume = 1.0f; }
+    } silent(0.0f);
+    GameObject& go = GameObject::Create("FX_Blood");
+    go.SetActive(false);
+    auto& source = go.AddComponent<engine::AudioSource>();
+    source.playOnAwake = false;
+    auto& effect = go.AddComponent<game::HitEffect>();
+    effect.m_HitSounds = {std::make_shared<engine::AudioClip>("tick", 1, 8000, std::vector<float>(8000, 0.0f))};
+    effect.m_HitEffectLifeTime = 0.0f;
+    engine::Ref<GameObject> ref(&go);
+    go.SetActive(true);
+    EXPECT_FALSE(source.isPlaying());
+    world.Step(kFrame);
+    EXPECT_FALSE(ref) << "it still goes after its life time";
 }
 
 TEST_F(HitEffectTest, AHitEffectWithoutSoundsStillGoes) {

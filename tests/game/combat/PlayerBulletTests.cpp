@@ -234,6 +234,9 @@ TEST_F(PlayerBulletTest, EveryWeaponFiresAProjectileTemplateOfTheGame) {
     engine::Content::SetRoot(testsupport::ContentDir());
     if (!engine::AudioClips::Main().Contains("explosion"))
         engine::AudioClips::Main().LoadFile(testsupport::ContentDir() / "audio/weapons.json");
+    // The weapons' reload clips voice their steps.
+    if (!engine::AudioClips::Main().Contains("reload_2M16A2_clipin"))
+        engine::AudioClips::Main().LoadFile(testsupport::ContentDir() / "audio/reloads.json");
     struct Case { const char* weapon; game::BulletType type; float damage; };
     const Case cases[] = {
         {"1Beretta92Fs", game::BulletType::Bullet, 25}, {"2M16A2", game::BulletType::Bullet, 22},

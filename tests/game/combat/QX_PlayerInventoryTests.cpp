@@ -2,10 +2,13 @@
 
 #include "game/combat/QX_PlayerInventory.h"
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/platform/Stores.h"
 #include "framework/inventory/Inventory.h"
+#include "game/frontend/SoundManager.h"
 #include "game/state/QX_Data.h"
 #include "support/TempDir.h"
 
@@ -98,6 +101,22 @@ TEST_F(QX_PlayerInventoryTest, EachAddOperationGivesItsUnitsWhenTheWeaponIsAvail
     const int before = inventory->GetUnitCount("6BazookaBullet");
     bridge.AddMP5Bullet();
     EXPECT_EQ(inventory->GetUnitCount("6BazookaBullet"), before);
+}
+
+TEST_F(QX_PlayerInventoryTest, ThePickUpSoundPlaysAtTheSoundPlayersVolume) {
+    struct Volume {
+        explicit Volume(float v) { game::SoundManager::soundVolume = v; }
+        ~Volume() { game::SoundManager::soundVolume = 1.0f; }
+    } quiet(0.4f);
+    QX_PlayerInventory& bridge = StartScene();
+    auto& source = bridge.gameObject().AddComponent<engine::AudioSource>();
+    source.playOnAwake = false;
+    bridge.gunPickUp = std::make_shared<engine::AudioClip>("pickup", 1, 8000, std::vector<float>(800, 0.0f));
+    bridge.AddAK47Bullet();
+    std::vector<float> volumes;
+    source.ForEachVoice([&](const engine::AudioSource::Voice& v) { volumes.push_back(v.volumeScale); });
+    ASSERT_EQ(volumes.size(), 1u);
+    EXPECT_FLOAT_EQ(volumes[0], 0.4f);
 }
 
 TEST_F(QX_PlayerInventoryTest, GrenadesAreCountedGivenAndRemoved) {

@@ -2,6 +2,7 @@
 // player's components and camera, and its seven weapons match the weapon catalogue. A game test,
 // since the weapons fire the game's projectiles.
 
+#include "engine/animation/Animation.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/content/Content.h"
 #include "engine/content/Templates.h"
@@ -9,6 +10,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/World.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/render/MeshRenderer.h"
 #include "framework/damage/PlayerDamageHandler.h"
 #include "framework/inventory/Inventory.h"
 #include "framework/player/FPCamera.h"
@@ -20,6 +22,7 @@
 #include "framework/weapons/WeaponHandler.h"
 #include "framework/weapons/WeaponReloader.h"
 #include "framework/weapons/WeaponShooter.h"
+#include "game/combat/WeaponAniSound.h"
 #include "support/ContentDir.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +54,21 @@ protected:
         ASSERT_NE(root, nullptr);
     }
     void TearDown() override { boot.reset(); }
+    /// The player placed in the world holding every weapon, each clip full (or holding one unit)
+    /// and 50 units in reserve.
+    engine::GameObject* ArmedPlayer(bool fullClips) {
+        engine::GameObject* player = engine::Instantiate(*root, engine::Vec3(0, 0.02f, 0), engine::QuatIdentity());
+        if (!player) return nullptr;
+        auto* inventory = player->GetComponent<Inventory>();
+        std::vector<Weapon*> weapons;
+        player->GetComponentsInChildren<Weapon>(weapons, true);
+        for (Weapon* w : weapons) {
+            inventory->TryGiveUnitBank(w->bank, fullClips ? w->bank.capacity : 1, w->itemId);
+            inventory->TryGiveUnits(w->bank.unitType, 50);
+        }
+        world.StepFrames(2);
+        return player;
+    }
 
     engine::World world;
     std::optional<engine::Boot> boot;
@@ -106,17 +124,45 @@ TEST_F(PlayerTemplateTest, TheSevenWeaponsMatchTheCatalogue) {
     EXPECT_EQ(weapons[3]->gameObject().GetComponent<WeaponShooter>()->ProjectileCount, 8);  // shotgun pellets
 }
 
+TEST_F(PlayerTemplateTest, EveryWeaponModelIsInOnePiece) {
+    // Parts whose boxes meet (within a millimetre) hold together; every part must hold to the
+    // rest through some chain of them, or it floats beside the gun.
+    constexpr float kTouch = 0.001f;
+    std::vector<Weapon*> weapons;
+    root->GetComponentsInChildren<Weapon>(weapons, true);
+    for (const Weapon* w : weapons) {
+        SCOPED_TRACE(w->weaponName());
+        std::vector<engine::MeshRenderer*> parts;
+        w->gameObject().GetComponentsInChildren<engine::MeshRenderer>(parts, true);
+        ASSERT_GE(parts.size(), 2u);
+        std::vector<engine::Bounds> boxes;
+        for (const engine::MeshRenderer* part : parts) boxes.push_back(part->worldBounds());
+        auto meet = [&](size_t a, size_t b) {
+            const engine::Vec3 gap = glm::abs(boxes[a].center - boxes[b].center) - boxes[a].extents - boxes[b].extents;
+            return gap.x <= kTouch && gap.y <= kTouch && gap.z <= kTouch;
+        };
+        std::vector<bool> held(parts.size(), false);
+        std::vector<size_t> reach{0};
+        held[0] = true;
+        while (!reach.empty()) {
+            const size_t a = reach.back();
+            reach.pop_back();
+            for (size_t b = 0; b < parts.size(); ++b) {
+                if (held[b] || !meet(a, b)) continue;
+                held[b] = true;
+                reach.push_back(b);
+            }
+        }
+        for (size_t i = 0; i < parts.size(); ++i)
+            EXPECT_TRUE(held[i]) << parts[i]->gameObject().name() << " is not attached to " << parts[0]->gameObject().name();
+    }
+}
+
 TEST_F(PlayerTemplateTest, APlacedPlayerWieldsFiresAndCyclesEveryGivenWeapon) {
-    engine::GameObject* player = engine::Instantiate(*root, engine::Vec3(0, 0.02f, 0), engine::QuatIdentity());
+    engine::GameObject* player = ArmedPlayer(true);
     ASSERT_NE(player, nullptr);
-    auto* inventory = player->GetComponent<Inventory>();
     std::vector<Weapon*> weapons;
     player->GetComponentsInChildren<Weapon>(weapons, true);
-    for (Weapon* w : weapons) {
-        inventory->TryGiveUnitBank(w->bank, w->bank.capacity, w->itemId);
-        inventory->TryGiveUnits(w->bank.unitType, 50);
-    }
-    world.StepFrames(2);
     auto* hub = player->GetComponent<PlayerEventHub>();
     EXPECT_EQ(hub->CurrentWeaponName.Get(), "1Beretta92Fs");
     for (size_t i = 1; i <= weapons.size(); ++i) {
@@ -135,6 +181,39 @@ TEST_F(PlayerTemplateTest, APlacedPlayerWieldsFiresAndCyclesEveryGivenWeapon) {
         return false;
     });
     EXPECT_EQ(count, 4);
+}
+
+TEST_F(PlayerTemplateTest, TheLockOutAfterAReloadStartFollowsTheReloadClipOfTheWeaponInHand) {
+    engine::GameObject* player = ArmedPlayer(false);  // one in each clip: a reload can start
+    ASSERT_NE(player, nullptr);
+    auto* handler = player->GetComponentInChildren<WeaponHandler>();
+    auto* hub = player->GetComponent<PlayerEventHub>();
+    for (const CatalogueRow& row : kCatalogue) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(handler->SetWeaponByName(row.name));
+        world.StepFrames(1);
+        const Weapon* w = handler->CurrentWeapon();
+        const auto* clips = w->gameObject().GetComponent<engine::Animation>();
+        ASSERT_NE(clips, nullptr);
+        const float length = clips->GetClipLength(w->gameObject().GetComponent<WeaponReloader>()->AnimationReload);
+        EXPECT_GT(length, 1.0f);
+        EXPECT_FLOAT_EQ(handler->ReloadAttackSleepDuration, length);
+        // Every step of the reload clip is a sound the weapon's WeaponAniSound plays.
+        const auto* sounds = w->gameObject().GetComponent<game::WeaponAniSound>();
+        ASSERT_NE(sounds, nullptr);
+        for (const engine::AnimationClip& clip : clips->clips) {
+            ASSERT_FALSE(clip.events.empty());
+            for (const engine::AnimationEvent& e : clip.events) {
+                EXPECT_NE(game::WeaponAniSound::StaticType().FindMessage(engine::InternName(e.functionName)), nullptr)
+                    << e.functionName;
+            }
+        }
+        // A reload started now keeps the gun from firing for the clip's length.
+        ASSERT_TRUE(hub->Reload.TryStart());
+        EXPECT_NEAR(handler->AttackBlockedFor(), length, 1e-3f);
+        world.StepFrames(static_cast<int>(std::ceil(length * 60.0f)) + 2);
+        EXPECT_FALSE(hub->Reload.Active());
+    }
 }
 
 }  // namespace

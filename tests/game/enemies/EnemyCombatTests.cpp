@@ -34,7 +34,8 @@ class EnemyCombat : public EnemyTest {
 protected:
     static constexpr float kPlayerHealth = 100000.0f;
 
-    Enemy& Setup(int level = 1) {
+    /// The floor, the wall and the hidden player, for a soldier of `level`.
+    void Arena(int level = 1) {
         game::GameData::CurrentSelectLevelCount = level;
         Floor(120);
         MapBox("Wall behind", Vec3(0, 2, -15), Vec3(40, 4, 1));
@@ -43,6 +44,9 @@ protected:
         playerHealth->MaxHealth = kPlayerHealth;
         playerHealth->SetCurrentHealth(kPlayerHealth);
         Bake();
+    }
+    Enemy& Setup(int level = 1) {
+        Arena(level);
         return HeldSoldier(Vec3(0, 0, 0));
     }
     /// The player `distance` metres straight ahead of the soldier.
@@ -130,6 +134,26 @@ TEST_F(EnemyCombat, WhileThePlayerIsDeadNobodyFiresButSoldiersStillMove) {
     EXPECT_GT(Flat(e.transform().position(), Vec3(0, 0, 0)), 1.0f);
     EXPECT_FALSE(e.CanFire());
 }
+
+/// A soldier left to its own behaviour and shot at a given second of its life; the player
+/// stands in the open behind it, out of its sight.
+class EnemyHit : public EnemyCombat, public ::testing::WithParamInterface<float> {};
+
+TEST_P(EnemyHit, ASoldierHitAtAnyTimeFightsBack) {
+    const float hitAt = GetParam();
+    Arena();
+    Enemy& e = Soldier();
+    Run(hitAt);
+    MovePlayer(e.transform().position() + Vec3(0, 0, -9));
+    e.Damage(20.0f);
+    ASSERT_TRUE(RunUntil([&] { return e.usedBulletCount > 0; }, 4.0f)) << "it never fired";
+    EXPECT_TRUE(e.lookAtPlayer);
+    Run(3.0f);
+    EXPECT_NE(e.currentState, Enemy::State::Guard) << "it went back to guarding";
+}
+
+// Before its behaviour starts (two seconds after activation), and while it guards.
+INSTANTIATE_TEST_SUITE_P(Times, EnemyHit, ::testing::Values(0.5f, 1.9f, 2.5f, 4.0f));
 
 TEST_F(EnemyCombat, AtLevelTenItNeverBursts) {
     Enemy& e = Setup(10);

@@ -107,8 +107,9 @@ TEST_F(LocalRemoteConfigTest, FetchesAreThrottledPerWindowAcrossLaunches) {
 }
 
 TEST_F(LocalRemoteConfigTest, AnUnusableServerFileFailsTheFetchAndLeavesTheValues) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"not json", "not JSON"}, {"[1,2,3]", "a list"}, {"", "empty"}};
+    const std::string deep = R"({"a": )" + std::string(5000, '[') + std::string(5000, ']') + "}";
+    const std::pair<std::string, const char*> cases[] = {
+        {"not json", "not JSON"}, {"[1,2,3]", "a list"}, {"", "empty"}, {deep, "nested too deep"}};
     for (const auto& [text, what] : cases) {
         SCOPED_TRACE(what);
         auto rc = Make(Server(text), 100);

@@ -39,6 +39,8 @@ TEST(TestAdNetworkConfigTest, UnitsOverrideTheirFormatAndBadValuesKeepTheDefault
     EXPECT_EQ(c.PlacementFormat("Rewarded_iOS"), TestAdFormat::Rewarded);
     EXPECT_EQ(c.PlacementFormat("video"), TestAdFormat::Interstitial);
     EXPECT_EQ(log.Count("ads test"), 3);
+    EXPECT_TRUE(log.Contains("ads test: formats.rewarded.fill = 2: out of range (0 .. 1); kept the default"));
+    EXPECT_TRUE(log.Contains(R"(ads test: units.bad.fill = "lots": not a valid value; kept the default)"));
     const auto defaults = TestAdNetworkConfig::Parse("{ nope", "broken");
     EXPECT_EQ(defaults.firstNetwork.initSeconds, 1.0f);
 }
