@@ -67,6 +67,7 @@ void GameUI::WireButtons() {
     Wire(jumpBtn, &GameUI::ClickJumpBtn);
     Wire(videoAddBulletBtn, &GameUI::ClickVideoAddBulletBtn);
     Wire(settingShakeBtn, &GameUI::ClickSettingShakeBtn);
+    Wire(reduceEffectsBtn, &GameUI::ClickReduceEffectsBtn);
     Wire(pauseExitBtn, &GameUI::ClickPauseExitBtn);
     Wire(pauseResumeBtn, &GameUI::ClickPauseResumeBtn);
     Wire(zoomFireBtn, &GameUI::ClickZoomFireBtn);
@@ -111,6 +112,7 @@ void GameUI::SetSettingsControls() {
     if (framework::MobileInput* input = playerTouchSmooth.Get())
         input->MouseLookSmoothWeight = Truncate2(GameData::SmoothSensitivity);
     SetShown(shakeOnObj, GameData::ShouldShake != 0);
+    ApplyReduceEffects();
     ApplyAimSettings();
 }
 
@@ -426,6 +428,24 @@ void GameUI::ClickSettingShakeBtn() {
     const bool on = mark ? !mark->activeSelf() : GameData::ShouldShake == 0;
     if (mark) mark->SetActive(on);
     GameData::Save(keys::ShouldShake, on ? 1 : 0);
+}
+
+void GameUI::ClickReduceEffectsBtn() {
+    PlayButtonSound(buttonSound);
+    GameData::Save(keys::ReduceEffects, GameData::ReduceEffects == 0 ? 1 : 0);
+    ApplyReduceEffects();
+}
+
+void GameUI::ApplyReduceEffects() {
+    const bool reduced = GameData::ReduceEffects != 0;
+    SetShown(reduceEffectsOnObj, reduced);
+    // The muzzle flashes and the bomb shake read the setting when they happen; the overlay's
+    // tint is set here.
+    engine::GameObject* overlay = lowHealthUi.Get();
+    engine::ui::Image* image = overlay ? overlay->GetComponent<engine::ui::Image>() : nullptr;
+    if (!image) return;
+    if (lowHealthAlpha_ < 0.0f) lowHealthAlpha_ = image->color.a;
+    image->color.a = lowHealthAlpha_ * (reduced ? kReducedOverlay : 1.0f);
 }
 
 // ---- Ammunition by video ----------------------------------------------------------------

@@ -47,6 +47,7 @@ void GameData::ReadGameData() {
     load(keys::HasRateGame);
     load(keys::ShowGDPRUiTime);
     load(keys::ShouldShake);
+    load(keys::ReduceEffects);
     load(keys::LookSensitivity);
     load(keys::SmoothSensitivity);
     load(keys::SoundSensitivity);

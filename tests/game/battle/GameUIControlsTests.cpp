@@ -118,6 +118,22 @@ TEST_F(Controls, EverySettingIsWrittenThroughAndKeptOverARestart) {
     EXPECT_EQ(GameData::ShouldShake, 1);
 }
 
+TEST_F(Controls, FewerFlashesIsSavedAndFadesTheLowHealthOverlay) {
+    GameUI& ui = StartLevel(1);
+    const auto overlayAlpha = [&ui] { return ui.lowHealthUi->GetComponent<engine::ui::Image>()->color.a; };
+    const float full = overlayAlpha();
+    ASSERT_GT(full, 0.0f);
+    ui.pauseBtn->Click();
+    ASSERT_FALSE(Shown(ui.reduceEffectsOnObj));
+    ui.reduceEffectsBtn->Click();
+    EXPECT_TRUE(Shown(ui.reduceEffectsOnObj));
+    EXPECT_EQ(SavedInt("ReduceEffects"), 1);
+    EXPECT_FLOAT_EQ(overlayAlpha(), full * GameUI::kReducedOverlay);
+    ui.reduceEffectsBtn->Click();
+    EXPECT_EQ(SavedInt("ReduceEffects"), 0);
+    EXPECT_FLOAT_EQ(overlayAlpha(), full);
+}
+
 TEST_F(Controls, TheZoomNarrowsTheViewAndSlowsTheLookUntilItIsLeft) {
     GameUI& ui = StartLevel(1);
     ui.lookSlider->SetValue(0.4f);
