@@ -30,6 +30,14 @@ constexpr std::array<ControlInfo, kControls> kInfo{{
     {engine::KeyCode::Escape, "Pause", "Key.Pause"},
 }};
 
+constexpr bool EveryControlHasARow() {
+    for (const ControlInfo& c : kInfo) {
+        if (c.name.empty() || c.key == engine::KeyCode::None) return false;
+    }
+    return true;
+}
+static_assert(EveryControlHasARow(), "a new InputKey needs its default key and names in kInfo");
+
 size_t Index(InputKey control) { return static_cast<size_t>(control); }
 bool Known(InputKey control) { return Index(control) < kControls; }
 bool Bindable(engine::KeyCode key) { return key != engine::KeyCode::None && key != engine::KeyCode::Count; }
