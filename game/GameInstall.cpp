@@ -6,7 +6,10 @@
 #include "game/state/PublisherConfig.h"
 #include "game/state/SdkHost.h"
 #include "sdk/root/Host.h"
+#include "game/battle/AimAssist.h"
+#include "game/battle/AimSettingsPanel.h"
 #include "game/battle/GameUI.h"
+#include "game/battle/KeyBindingsPanel.h"
 #include "game/battle/PlayerBornPos.h"
 #include "game/battle/QX_Respawner.h"
 #include "game/battle/UiAutoHide.h"
@@ -83,7 +86,9 @@ namespace game {
 void Install(engine::LayerInstall& in) {
     // Every component class of the layer, by folder. A new component goes in this list.
     in.Components<
+        AimSettingsPanel,
         GameUI,
+        KeyBindingsPanel,
         PlayerBornPos,
         QX_Respawner,
         UiAutoHide,
@@ -173,9 +178,11 @@ void Install(engine::LayerInstall& in) {
         const float s = GameUI::TouchLookSensitivity();
         return engine::Vec2(s, s);
     });
+    framework::TouchLook::SetAimAssistProvider(&AimAssist::LookFactor);
     in.OnUninstall([] {
         framework::WeaponShooter::SetEmptyWeaponHook({});
         framework::TouchLook::SetSensitivityProvider({});
+        framework::TouchLook::SetAimAssistProvider({});
     });
 
     // The publisher's settings of this build, from the content the boot set up.

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <string>
 
 namespace engine {
@@ -243,10 +244,13 @@ KeyCode NamedKey(std::string_view name) {
     return k;
 }
 
+// Kept apart from State: a settings value that Reset (tests) puts back to the default.
+float g_deadZone = Input::kStickDeadZone;
+
 float DeadZone(float v) {
     const float a = std::fabs(v);
-    if (a < Input::kStickDeadZone) return 0.0f;
-    const float scaled = (a - Input::kStickDeadZone) / (1.0f - Input::kStickDeadZone);
+    if (a < g_deadZone) return 0.0f;
+    const float scaled = (a - g_deadZone) / (1.0f - g_deadZone);
     return std::copysign(std::min(scaled, 1.0f), v);
 }
 
@@ -320,6 +324,13 @@ Vec2 Input::GetGamepadStick(bool right) {
                  : Vec2(GetGamepadAxis(GamepadAxis::LeftX), GetGamepadAxis(GamepadAxis::LeftY));
 }
 
+void Input::SetStickDeadZone(float travel) {
+    if (!std::isfinite(travel)) return;
+    g_deadZone = std::clamp(travel, 0.0f, kMaxStickDeadZone);
+}
+
+float Input::stickDeadZone() { return g_deadZone; }
+
 bool Input::GetGamepadButton(GamepadButton b) { return S().pad.held[static_cast<size_t>(b) % kButtonCount]; }
 bool Input::GetGamepadButtonDown(GamepadButton b) { return S().pad.pressed[static_cast<size_t>(b) % kButtonCount]; }
 bool Input::GetGamepadButtonUp(GamepadButton b) { return S().pad.released[static_cast<size_t>(b) % kButtonCount]; }
@@ -384,6 +395,7 @@ void Input::Reset() {
     }
     if (ui::IsPointerHeld(kMousePointerId)) ui::CancelPointer(kMousePointerId);
     s = State{};
+    g_deadZone = kStickDeadZone;
     // The open controller stays open: it is the device's, not the state's.
     s.padConnected = detail::TheInputDevice().controller != nullptr;
 }

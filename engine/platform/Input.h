@@ -63,8 +63,10 @@ public:
     static constexpr int kMaxTouches = 10;
     /// Events queued between two frames; more are dropped (and logged once).
     static constexpr int kMaxQueuedEvents = 512;
-    /// Stick travel below which an axis reads 0. [Limit: 0..1]
+    /// Default stick travel below which an axis reads 0. [Limit: 0..kMaxStickDeadZone]
     static constexpr float kStickDeadZone = 0.15f;
+    /// Largest dead zone a player may set (a stick must still reach full travel).
+    static constexpr float kMaxStickDeadZone = 0.5f;
 
     // --- keyboard ---
     /// True while the key is held.
@@ -115,6 +117,10 @@ public:
     static float GetGamepadAxis(GamepadAxis axis);
     /// Left or right stick as a vector (each axis -1..1, y up).
     static Vec2 GetGamepadStick(bool right);
+    /// Sets the stick dead zone (the player's setting), cut to 0..kMaxStickDeadZone; the
+    /// travel beyond it is stretched back to the full -1..1.
+    static void SetStickDeadZone(float travel);
+    static float stickDeadZone();
     static bool GetGamepadButton(GamepadButton button);
     static bool GetGamepadButtonDown(GamepadButton button);
     static bool GetGamepadButtonUp(GamepadButton button);

@@ -5,6 +5,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/PointerInput.h"
 #include "framework/player/InputState.h"
+#include "framework/player/KeyBindings.h"
 
 #include <algorithm>
 
@@ -16,21 +17,7 @@ using engine::GamepadButton;
 using engine::Input;
 using engine::KeyCode;
 
-KeyCode ToKeyCode(InputKey key) {
-    switch (key) {
-        case InputKey::W: return KeyCode::W;
-        case InputKey::A: return KeyCode::A;
-        case InputKey::S: return KeyCode::S;
-        case InputKey::D: return KeyCode::D;
-        case InputKey::R: return KeyCode::R;
-        case InputKey::Space: return KeyCode::Space;
-        case InputKey::C: return KeyCode::C;
-        case InputKey::Q: return KeyCode::Q;
-        case InputKey::LeftShift: return KeyCode::LeftShift;
-        case InputKey::Escape: return KeyCode::Escape;
-        default: return KeyCode::None;
-    }
-}
+KeyCode ToKeyCode(InputKey key) { return KeyBindings::Main().Get(key); }
 
 // The controller button of an on-screen control, and whether a held trigger counts too.
 GamepadButton PadButton(InputButton b) {

@@ -3,7 +3,8 @@
 // autoplay bot injects into it), read the way a person's input arrives. Touches and mouse
 // clicks that the UI took are left out, so the look area and the floating stick are whatever
 // no widget covers. On-screen buttons (TouchButton widgets) and presses by code come from the
-// world's InputState; a game controller adds its sticks and buttons.
+// world's InputState; a game controller adds its sticks and buttons. Keys are read through
+// the player's key bindings (KeyBindings::Main()).
 //
 // Controller: left stick moves, right stick looks, right trigger or shoulder fires, A jumps,
 // X reloads, B crouches, Y switches weapon, left shoulder zooms, the left stick's click runs.

@@ -24,6 +24,7 @@ void MobileInput::Clear() {
     move_ = look_ = smoothedLook_ = engine::Vec2(0.0f);
     run_ = fire_ = false;
     stickTouch_ = lookTouch_ = -1;
+    lookByTouch_ = false;
     if (hub_ && hub_->Run.Active()) hub_->Run.Stop();
 }
 
@@ -107,6 +108,7 @@ void MobileInput::ReadTouches(const InputSource& in, engine::Vec2& look) {
     // A source that stopped reporting a finger (switched, or reset) frees its control.
     if (!stickSeen) stickTouch_ = -1;
     if (!lookSeen) lookTouch_ = -1;
+    lookByTouch_ = lookSeen;
 }
 
 void MobileInput::Act(const InputSource& in) {

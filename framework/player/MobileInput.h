@@ -65,6 +65,8 @@ public:
     bool fireHeld() { Poll(); return fire_; }
     /// The floating stick, for the HUD: whether a finger holds it, its centre and the finger (screen pixels).
     bool stickActive() const { return stickTouch_ >= 0; }
+    /// True while a finger (not the mouse or a controller) drags the view.
+    bool lookByTouch() const { return lookByTouch_; }
     engine::Vec2 stickOrigin() const { return stickOrigin_; }
     engine::Vec2 stickPosition() const { return stickPosition_; }
 
@@ -87,6 +89,7 @@ private:
     bool run_ = false, fire_ = false;
     int stickTouch_ = -1;   // touch id holding the stick, -1 none
     int lookTouch_ = -1;    // touch id dragging the view, -1 none
+    bool lookByTouch_ = false;  // a finger moved the view in the latest poll
     engine::Vec2 stickOrigin_{0.0f}, stickPosition_{0.0f};
 };
 

@@ -22,6 +22,11 @@ std::function<engine::Vec2()>& Provider() {
     return provider;
 }
 
+std::function<float()>& AssistProvider() {
+    static std::function<float()> provider;
+    return provider;
+}
+
 bool Usable(engine::Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 engine::Vec2 Clamp(engine::Vec2 v) {
     return {std::clamp(v.x, 0.0f, kMaxSensitivity), std::clamp(v.y, 0.0f, kMaxSensitivity)};
@@ -29,6 +34,8 @@ engine::Vec2 Clamp(engine::Vec2 v) {
 }  // namespace
 
 void TouchLook::SetSensitivityProvider(std::function<engine::Vec2()> provider) { Provider() = std::move(provider); }
+
+void TouchLook::SetAimAssistProvider(std::function<float()> provider) { AssistProvider() = std::move(provider); }
 
 void TouchLook::OnFieldsLoaded() {
     if (!Usable(RotationSensitivity) || Clamp(RotationSensitivity) != RotationSensitivity) {
@@ -60,9 +67,15 @@ FPCamera* TouchLook::Camera() {
     return c;
 }
 
-void TouchLook::Turn(engine::Vec2 lookDelta) {
+void TouchLook::Turn(engine::Vec2 lookDelta, bool byTouch) {
     FPCamera* cam = Camera();
     if (!cam || !Usable(lookDelta)) return;
+    if (byTouch) {
+        if (auto& assist = AssistProvider()) {
+            const float factor = assist();
+            if (std::isfinite(factor)) lookDelta *= std::clamp(factor, 0.0f, 1.0f);
+        }
+    }
     const float vertical = invertVertical ? -lookDelta.y : lookDelta.y;
     cam->Look(lookDelta.x * RotationSensitivity.x, vertical * RotationSensitivity.y);
 }
@@ -76,7 +89,7 @@ void TouchLook::Update() {
     // MobileInput already returns nothing while input is withheld, the player is dead or the
     // game is paused.
     const engine::Vec2 delta = input->lookDelta();
-    if (delta != engine::Vec2(0.0f)) Turn(delta);
+    if (delta != engine::Vec2(0.0f)) Turn(delta, input->lookByTouch());
 }
 
 }  // namespace framework

@@ -183,6 +183,8 @@ public:
     engine::Ref<engine::ui::Text> soundValue;
     engine::Ref<engine::ui::Button> settingShakeBtn;
     engine::Ref<engine::GameObject> shakeOnObj;  ///< On-mark of the shake toggle.
+    engine::Ref<engine::ui::Button> reduceEffectsBtn;
+    engine::Ref<engine::GameObject> reduceEffectsOnObj;  ///< On-mark of the fewer-effects toggle.
 
     engine::Ref<framework::TouchLook> lookSensitivityControl;
     engine::Ref<framework::MobileInput> playerTouchSmooth;
@@ -206,9 +208,6 @@ public:
     engine::AudioClipPtr crouchSound;
     engine::AudioClipPtr zoomButtonSound;
 
-    /// Field of view out of zoom, degrees; zoom narrows it by up to kZoomFovRange.
-    static constexpr float kNormalFov = 60.0f;
-    static constexpr float kZoomFovRange = 40.0f;
     /// Seconds the tips message stays up.
     static constexpr float kTipsSeconds = 2.0f;
     /// Chance that declining the double reward offers share-or-rate. [Limit: 0-1]
@@ -305,6 +304,10 @@ public:
     void ClickZoomQuitBtn();
     /// Flips the shake setting and saves it.
     void ClickSettingShakeBtn();
+    /// Flips the fewer-effects setting, saves it and tints the low-health overlay to match.
+    void ClickReduceEffectsBtn();
+    /// Share of the low-health overlay's opacity kept with fewer effects. [Limit: 0-1]
+    static constexpr float kReducedOverlay = 0.4f;
     /// Ammunition offer: asks for the video that adds a clip to the weapon in hand.
     void ClickVideoAddBulletBtn();
     /// Shows the ammunition offer when a video is ready (the weapon in hand is empty).
@@ -317,6 +320,9 @@ public:
     void UpdateSoundVolume();
     /// Zoom slider: narrows the view and slows the look (not saved).
     void UpdateZoomView();
+    /// Applies the saved aim settings at once: field of view (or the zoomed view while
+    /// zoomed), vertical inversion.
+    void ApplyAimSettings();
     /// The touch-look sensitivity for the current look setting: r(LookSensitivity / 5 + 0.03).
     static float TouchLookSensitivity();
 
@@ -339,6 +345,7 @@ private:
     void ShowTimeLeft();
     void RefreshHud();
     void RaiseProgress();
+    void ApplyReduceEffects();
     void UpdateLowHealth();
     void LowHealthStep();
     engine::Sequence LowHealthBeat();
@@ -394,6 +401,7 @@ private:
     bool levelEnded_ = false;      // the pass-level or game-over sequence started
     bool levelPassed_ = false;     // the quota was met
     bool lowHealth_ = false;       // the low-health flag
+    float lowHealthAlpha_ = -1.0f; // the overlay's own opacity, read once
     bool byControl_ = false;       // a HUD control itself is starting or stopping an activity
     bool zoomSequence_ = false;    // the zoom entry waits out its 0.2 s
     std::string lastWeaponName_;   // of the previous frame, to notice weapon changes
@@ -482,6 +490,8 @@ public:
         engine::Field{"soundValue", &GameUI::soundValue},
         engine::Field{"settingShakeBtn", &GameUI::settingShakeBtn},
         engine::Field{"shakeOnObj", &GameUI::shakeOnObj},
+        engine::Field{"reduceEffectsBtn", &GameUI::reduceEffectsBtn},
+        engine::Field{"reduceEffectsOnObj", &GameUI::reduceEffectsOnObj},
         engine::Field{"lookSensitivityControl", &GameUI::lookSensitivityControl},
         engine::Field{"playerTouchSmooth", &GameUI::playerTouchSmooth},
         engine::Field{"crouchStandBtnImage", &GameUI::crouchStandBtnImage},

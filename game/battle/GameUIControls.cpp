@@ -22,6 +22,9 @@
 #include "framework/weapons/Weapon.h"
 #include "framework/weapons/WeaponHandler.h"
 #include "game/frontend/LanguageSetting.h"
+#include "game/battle/AimSettingsPanel.h"
+#include "game/battle/KeyBindingsPanel.h"
+#include "game/state/AimSettings.h"
 #include "game/state/ConstData.h"
 #include "game/state/GameData.h"
 #include "game/state/QX_Data.h"
@@ -65,6 +68,7 @@ void GameUI::WireButtons() {
     Wire(jumpBtn, &GameUI::ClickJumpBtn);
     Wire(videoAddBulletBtn, &GameUI::ClickVideoAddBulletBtn);
     Wire(settingShakeBtn, &GameUI::ClickSettingShakeBtn);
+    Wire(reduceEffectsBtn, &GameUI::ClickReduceEffectsBtn);
     Wire(pauseExitBtn, &GameUI::ClickPauseExitBtn);
     Wire(pauseResumeBtn, &GameUI::ClickPauseResumeBtn);
     Wire(zoomFireBtn, &GameUI::ClickZoomFireBtn);
@@ -109,6 +113,8 @@ void GameUI::SetSettingsControls() {
     if (framework::MobileInput* input = playerTouchSmooth.Get())
         input->MouseLookSmoothWeight = Truncate2(GameData::SmoothSensitivity);
     SetShown(shakeOnObj, GameData::ShouldShake != 0);
+    ApplyReduceEffects();
+    ApplyAimSettings();
 }
 
 void GameUI::ListenToActivities(bool on) {
@@ -166,9 +172,19 @@ void GameUI::ListenToActivities(bool on) {
 void GameUI::ReadShortcuts() {
     const framework::InputSource& in =
         playerTouchSmooth ? playerTouchSmooth->source() : static_cast<framework::InputSource&>(framework::EngineInputSource::Main());
-    if (!in.GetKeyDown(framework::InputKey::Escape) || LanguageSetting::HoldsBackKey()) return;
-    // The back key steps back one level: out of the pause panel, out of the scope, else into pause.
-    if (Shown(pauseUi)) {
+    if (!in.GetKeyDown(framework::InputKey::Escape) || LanguageSetting::HoldsBackKey() ||
+        KeyBindingsPanel::TakingKeys()) {
+        return;
+    }
+    // The back key steps back one level: out of a settings page, out of the pause panel, out
+    // of the scope, else into pause.
+    auto* aimPage = GetComponent<AimSettingsPanel>();
+    auto* keysPage = GetComponent<KeyBindingsPanel>();
+    if (Shown(pauseUi) && aimPage && aimPage->pageShown()) {
+        aimPage->ShowPage(false);
+    } else if (Shown(pauseUi) && keysPage && keysPage->pageShown()) {
+        keysPage->ShowPage(false);
+    } else if (Shown(pauseUi)) {
         ClickPauseResumeBtn();
     } else if (Shown(zoomUi)) {
         ClickZoomQuitBtn();
@@ -313,8 +329,10 @@ void GameUI::ShowZoomOverlay() {
 void GameUI::UpdateZoomView() {
     const engine::ui::Slider* s = zoomSlider.Get();
     const float z = s ? s->value() : 0.0f;
-    SetFieldOfView(kNormalFov - kZoomFovRange * Truncate2(z));
-    GameData::LookSensitivity = 1.0f - 0.95f * z;  // in memory only: leaving zoom restores the saved one
+    const AimSettings& aim = AimSettings::Current();
+    SetFieldOfView(AimSettings::ZoomedFieldOfView(Truncate2(z), aim.FieldOfView));
+    // In memory only: leaving zoom restores the saved one.
+    GameData::LookSensitivity = AimSettings::ZoomedLookSetting(z, aim.ZoomLookScale);
     UpdateTouchLook();
 }
 
@@ -330,7 +348,7 @@ void GameUI::LeaveZoom(bool stopActivity) {
     SetShown(zoomUi, false);
     SetShown(gameUi, true);
     SetShown(miniMapUi, true);
-    SetFieldOfView(kNormalFov);
+    SetFieldOfView(AimSettings::Current().FieldOfView);
     if (engine::Camera* cam = weaponCamera.Get()) cam->SetEnabled(true);
     UpdateLookSensitivity();
     if (stopActivity) {
@@ -353,6 +371,17 @@ engine::Sequence GameUI::ZoomFire() {
     const bool empty = !hub || (hub->CurrentWeaponAmmoCount.Get() <= 0 && hub->CurrentWeaponClipCount.Get() <= 0);
     if (!empty) co_await engine::Wait(0.1f);
     ClickZoomQuitBtn();
+}
+
+void GameUI::ApplyAimSettings() {
+    if (framework::TouchLook* look = lookSensitivityControl.Get())
+        look->invertVertical = AimSettings::Current().InvertLook != 0;
+    const engine::GameObject* zoom = zoomUi.Get();
+    if (zoom && zoom->activeSelf()) {
+        UpdateZoomView();
+    } else {
+        SetFieldOfView(AimSettings::Current().FieldOfView);
+    }
 }
 
 void GameUI::SetFieldOfView(float degrees) {
@@ -403,6 +432,24 @@ void GameUI::ClickSettingShakeBtn() {
     const bool on = mark ? !mark->activeSelf() : GameData::ShouldShake == 0;
     if (mark) mark->SetActive(on);
     GameData::Save(keys::ShouldShake, on ? 1 : 0);
+}
+
+void GameUI::ClickReduceEffectsBtn() {
+    PlayButtonSound(buttonSound);
+    GameData::Save(keys::ReduceEffects, GameData::ReduceEffects == 0 ? 1 : 0);
+    ApplyReduceEffects();
+}
+
+void GameUI::ApplyReduceEffects() {
+    const bool reduced = GameData::ReduceEffects != 0;
+    SetShown(reduceEffectsOnObj, reduced);
+    // The muzzle flashes and the bomb shake read the setting when they happen; the overlay's
+    // tint is set here.
+    engine::GameObject* overlay = lowHealthUi.Get();
+    engine::ui::Image* image = overlay ? overlay->GetComponent<engine::ui::Image>() : nullptr;
+    if (!image) return;
+    if (lowHealthAlpha_ < 0.0f) lowHealthAlpha_ = image->color.a;
+    image->color.a = lowHealthAlpha_ * (reduced ? kReducedOverlay : 1.0f);
 }
 
 // ---- Ammunition by video ----------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/PointerTarget.h"
+#include "framework/player/KeyBindings.h"
 #include "framework/player/TouchButton.h"
 
 #include <algorithm>
@@ -24,12 +25,14 @@ constexpr float kProbeStep = 24.0f;     // px between the spots tried when looki
 
 uint32_t Bit(InputButton b) { return 1u << static_cast<uint32_t>(b); }
 
+// The keyboard key of a control as the player has bound it.
 engine::KeyCode KeyOf(InputButton b) {
+    const framework::KeyBindings& keys = framework::KeyBindings::Main();
     switch (b) {
-        case InputButton::Reload: return engine::KeyCode::R;
-        case InputButton::NextWeapon: return engine::KeyCode::Q;
-        case InputButton::Jump: return engine::KeyCode::Space;
-        case InputButton::Crouch: return engine::KeyCode::C;
+        case InputButton::Reload: return keys.Get(framework::InputKey::R);
+        case InputButton::NextWeapon: return keys.Get(framework::InputKey::Q);
+        case InputButton::Jump: return keys.Get(framework::InputKey::Space);
+        case InputButton::Crouch: return keys.Get(framework::InputKey::C);
         default: return engine::KeyCode::None;
     }
 }

@@ -89,8 +89,10 @@ void QX_Explosion::ShakeCamera() {
         if (engine::GameObject* camera = engine::GameObject::FindWithTag("MainCamera"))
             m_FPCamera = camera->GetComponent<framework::FPCamera>();
     }
+    // With fewer effects asked for, a quarter of the shake still tells the player where it hit.
+    const float shake = cameraShake * (GameData::ReduceEffects != 0 ? kReducedShake : 1.0f);
     if (framework::FPCamera* fp = m_FPCamera.Get())
-        fp->BombShake(engine::Vec3(cameraShake * 0.5f, cameraShake * -5.0f, cameraShake * 0.5f), 0.5f, 1.0f);
+        fp->BombShake(engine::Vec3(shake * 0.5f, shake * -5.0f, shake * 0.5f), 0.5f, 1.0f);
 }
 
 float QX_Explosion::DistanceModifier() {

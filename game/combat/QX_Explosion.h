@@ -35,6 +35,8 @@ public:
     float damage = 10.0f;          ///< Damage at the centre, falling linearly to 0 at the radius. [Limit: >= 0]
     float force = 500.0f;          ///< Push at the centre, in newtons. [Limit: >= 0]
     bool allowMultiDamage = false; ///< Damage every hit collider (no push) instead of each object once.
+    /// Share of the camera shake left when the player asked for fewer effects. [Limit: 0-1]
+    static constexpr float kReducedShake = 0.25f;
     float cameraShake = 0.2f;      ///< Strength of the camera shake; 0.5 once the player was in reach. [Limit: >= 0]
     engine::LayerMask damageLayer{};  ///< Layers searched for colliders.
     engine::AudioClipPtr explosionSound;

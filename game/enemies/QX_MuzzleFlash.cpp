@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/state/GameData.h"
 
 #include <algorithm>
 
@@ -29,6 +30,7 @@ void QX_MuzzleFlash::Awake() {
 }
 
 void QX_MuzzleFlash::Show() {
+    if (GameData::ReduceEffects != 0) return;  // the player asked for fewer flashes
     myColor.a = 0.8f;
     myTransform->Rotate(engine::Vec3(0.0f, 0.0f, static_cast<float>(engine::Random::Range(0, 360))), true);
     if (myRenderer) myRenderer->SetEnabled(true);

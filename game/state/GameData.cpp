@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Stores.h"
+#include "game/state/AimSettings.h"
+#include "game/state/InputSettings.h"
 
 #include <algorithm>
 #include <limits>
@@ -45,6 +47,7 @@ void GameData::ReadGameData() {
     load(keys::HasRateGame);
     load(keys::ShowGDPRUiTime);
     load(keys::ShouldShake);
+    load(keys::ReduceEffects);
     load(keys::LookSensitivity);
     load(keys::SmoothSensitivity);
     load(keys::SoundSensitivity);
@@ -85,6 +88,9 @@ void GameData::ReadGameData() {
     load(keys::HeadshotRanking);
     load(keys::DeathRanking);
 
+    AimSettings::Load();
+    InputSettings::Load();
+
     engine::log::Info("saved game read: {}", SavedSummary());
 }
 
@@ -121,6 +127,10 @@ int* GameData::TrialUses(Weapon weapon) {
 
 int& GameData::PlayedMaxLevel(MapId map, GameMode mode) { return Field(ProgressKeyOf(map, mode)); }
 
-void GameData::ResetToInitialValues() { detail::g_gameData = kInitialGameData; }
+void GameData::ResetToInitialValues() {
+    detail::g_gameData = kInitialGameData;
+    AimSettings::Current() = AimSettings{};
+    InputSettings::ResetToDefaults();
+}
 
 }  // namespace game

@@ -74,6 +74,7 @@ public:
     static inline int& BuildingPlayedMaxZombieMode = detail::g_gameData.BuildingPlayedMaxZombieMode;
     static inline int& AwpPlayedMaxZombieMode = detail::g_gameData.AwpPlayedMaxZombieMode;
     static inline int& ShouldShake = detail::g_gameData.ShouldShake;
+    static inline int& ReduceEffects = detail::g_gameData.ReduceEffects;
     static inline float& LookSensitivity = detail::g_gameData.LookSensitivity;
     static inline float& SmoothSensitivity = detail::g_gameData.SmoothSensitivity;
     static inline float& SoundVolume = detail::g_gameData.SoundVolume;

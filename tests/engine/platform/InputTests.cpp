@@ -192,6 +192,25 @@ TEST_F(InputTest, TheControllerReportsSticksWithADeadZoneAndForgetsItAllWhenUnpl
     EXPECT_EQ(Input::GetGamepadStick(false), Vec2(0.0f));
 }
 
+TEST_F(InputTest, TheStickDeadZoneFollowsThePlayersSettingWithinItsLimits) {
+    Input::InjectGamepadConnected(true);
+    Input::InjectGamepadAxis(GamepadAxis::RightX, 0.65f);
+    Input::InjectGamepadAxis(GamepadAxis::RightY, -0.25f);
+    Frame();
+    Input::SetStickDeadZone(0.3f);
+    EXPECT_NEAR(Input::GetGamepadAxis(GamepadAxis::RightX), 0.5f, 1e-5f) << "the travel past it stretches to full";
+    EXPECT_EQ(Input::GetGamepadAxis(GamepadAxis::RightY), 0.0f);
+    Input::SetStickDeadZone(0.0f);
+    EXPECT_FLOAT_EQ(Input::GetGamepadAxis(GamepadAxis::RightY), -0.25f);
+    const std::pair<float, float> limits[] = {{0.9f, Input::kMaxStickDeadZone}, {-1.0f, 0.0f}, {NAN, 0.0f}};
+    for (auto [given, kept] : limits) {
+        Input::SetStickDeadZone(given);
+        EXPECT_FLOAT_EQ(Input::stickDeadZone(), kept) << "given " << given;
+    }
+    Input::Reset();
+    EXPECT_FLOAT_EQ(Input::stickDeadZone(), Input::kStickDeadZone);
+}
+
 TEST_F(InputTest, AFloodOfEventsIsCutAndReportedOnce) {
     log::Capture capture;
     for (int i = 0; i < Input::kMaxQueuedEvents + 50; ++i) Input::InjectMouseMove({float(i), 0}, {1, 0});

@@ -9,6 +9,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/player/KeyBindings.h"
 #include "framework/player/MobileInput.h"
 #include "framework/player/PlayerEventHub.h"
 #include "framework/player/TouchButton.h"
@@ -42,6 +43,7 @@ protected:
         world.StepFrames(1);
     }
     void TearDown() override {
+        KeyBindings::Main().ResetToDefaults();
         Input::Reset();
         engine::ui::Reset();
     }
@@ -89,6 +91,32 @@ TEST_F(EngineInputSourceTest, FreeFingersSteerAndLookAndKeysMove) {
     world.StepFrames(1);
     EXPECT_EQ(input->moveVector(), Vec2(-1, 0));
     EXPECT_EQ(fires, 0);
+}
+
+TEST_F(EngineInputSourceTest, ARemappedKeyDrivesItsControlAndTheOldKeyNoLongerDoes) {
+    int nexts = 0;
+    hub->SetNextWeapon.AddHandler([&] { return ++nexts, true; });
+    KeyBindings::Main().Bind(InputKey::Q, engine::KeyCode::E);
+    const auto tap = [this](engine::KeyCode key) {
+        Input::InjectKey(key, true);
+        world.StepFrames(1);
+        Input::InjectKey(key, false);
+        world.StepFrames(1);
+    };
+    tap(engine::KeyCode::Q);
+    EXPECT_EQ(nexts, 0) << "the old key";
+    tap(engine::KeyCode::E);
+    EXPECT_EQ(nexts, 1) << "the new key";
+
+    // Jump takes E from the next-weapon control, which gets Jump's old key, Space.
+    EXPECT_EQ(KeyBindings::Main().Bind(InputKey::Space, engine::KeyCode::E), InputKey::Q);
+    EXPECT_EQ(KeyBindings::Main().Get(InputKey::Q), engine::KeyCode::Space);
+    Input::InjectKey(engine::KeyCode::E, true);
+    world.StepFrames(1);
+    EXPECT_TRUE(hub->Jump.Active());
+    Input::InjectKey(engine::KeyCode::E, false);
+    tap(engine::KeyCode::Space);
+    EXPECT_EQ(nexts, 2);
 }
 
 }  // namespace

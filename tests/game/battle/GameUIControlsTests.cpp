@@ -5,6 +5,12 @@
 #include "BattleFixture.h"
 
 #include "framework/weapons/Weapon.h"
+#include "engine/platform/Input.h"
+#include "framework/player/EngineInputSource.h"
+#include "framework/player/KeyBindings.h"
+#include "game/battle/AimSettingsPanel.h"
+#include "game/battle/KeyBindingsPanel.h"
+#include "game/state/AimSettings.h"
 
 #include <algorithm>
 
@@ -112,6 +118,22 @@ TEST_F(Controls, EverySettingIsWrittenThroughAndKeptOverARestart) {
     EXPECT_EQ(GameData::ShouldShake, 1);
 }
 
+TEST_F(Controls, FewerFlashesIsSavedAndFadesTheLowHealthOverlay) {
+    GameUI& ui = StartLevel(1);
+    const auto overlayAlpha = [&ui] { return ui.lowHealthUi->GetComponent<engine::ui::Image>()->color.a; };
+    const float full = overlayAlpha();
+    ASSERT_GT(full, 0.0f);
+    ui.pauseBtn->Click();
+    ASSERT_FALSE(Shown(ui.reduceEffectsOnObj));
+    ui.reduceEffectsBtn->Click();
+    EXPECT_TRUE(Shown(ui.reduceEffectsOnObj));
+    EXPECT_EQ(SavedInt("ReduceEffects"), 1);
+    EXPECT_FLOAT_EQ(overlayAlpha(), full * GameUI::kReducedOverlay);
+    ui.reduceEffectsBtn->Click();
+    EXPECT_EQ(SavedInt("ReduceEffects"), 0);
+    EXPECT_FLOAT_EQ(overlayAlpha(), full);
+}
+
 TEST_F(Controls, TheZoomNarrowsTheViewAndSlowsTheLookUntilItIsLeft) {
     GameUI& ui = StartLevel(1);
     ui.lookSlider->SetValue(0.4f);
@@ -146,6 +168,152 @@ TEST_F(Controls, TheZoomNarrowsTheViewAndSlowsTheLookUntilItIsLeft) {
     EXPECT_TRUE(ui.weaponCamera->enabled());
     EXPECT_FLOAT_EQ(GameData::LookSensitivity, 0.4f) << "the look slider's value is back in force";
     EXPECT_FALSE(Hub().Zoom.Active());
+}
+
+TEST_F(Controls, TheAimPageSavesEachSettingAndAppliesItAtOnceZoomedOrNot) {
+    GameUI& ui = StartLevel(1);
+    auto& aim = *ui.GetComponent<game::AimSettingsPanel>();
+    ui.pauseBtn->Click();
+    aim.openBtn->Click();
+    EXPECT_TRUE(Shown(aim.page));
+    EXPECT_FALSE(Shown(aim.mainPage));
+    EXPECT_EQ(TextOf(aim.fovValue), "60");
+    EXPECT_EQ(TextOf(aim.zoomLookValue), "x1.00");
+
+    aim.fovSlider->SetValue(90.4f);
+    EXPECT_EQ(TextOf(aim.fovValue), "90");
+    EXPECT_FLOAT_EQ(SavedFloat("FieldOfView"), 90.0f);
+    Frame();
+    EXPECT_FLOAT_EQ(Fov(ui), 90.0f) << "applied while paused, not at the next battle";
+    aim.zoomLookSlider->SetValue(0.52f);
+    EXPECT_EQ(TextOf(aim.zoomLookValue), "x0.50");
+    EXPECT_FLOAT_EQ(SavedFloat("ZoomLookScale"), 0.5f);
+    ASSERT_FALSE(Shown(aim.invertOnObj));
+    aim.invertBtn->Click();
+    EXPECT_TRUE(Shown(aim.invertOnObj));
+    EXPECT_EQ(SavedInt("InvertLook"), 1);
+    EXPECT_TRUE(Look().invertVertical);
+    aim.assistBtn->Click();
+    EXPECT_EQ(SavedInt("AimAssist"), 1);
+    TapKey(InputKey::Escape);  // the back key steps out of the page first, then out of the pause
+    EXPECT_FALSE(Shown(aim.page));
+    EXPECT_TRUE(Shown(aim.mainPage));
+    EXPECT_TRUE(Shown(ui.pauseUi));
+    aim.openBtn->Click();
+    aim.backBtn->Click();
+    EXPECT_FALSE(Shown(aim.page));
+    EXPECT_TRUE(Shown(aim.mainPage));
+    ui.pauseResumeBtn->Click();
+
+    // Zoom narrows from the chosen view to the same 20 degrees, and turns at half the zoom rule.
+    ui.zoomBtn->Click();
+    Run(0.3);
+    ASSERT_TRUE(Shown(ui.zoomUi));
+    ui.zoomSlider->SetValue(0.5f);
+    Frame();
+    EXPECT_FLOAT_EQ(Fov(ui), 55.0f);
+    EXPECT_FLOAT_EQ(GameData::LookSensitivity, 0.525f * 0.5f);
+    ui.zoomSlider->SetValue(1.0f);
+    Frame();
+    EXPECT_FLOAT_EQ(Fov(ui), 20.0f);
+    ui.zoomQuitBtn->Click();
+    Frame();
+    EXPECT_FLOAT_EQ(Fov(ui), 90.0f);
+    EXPECT_FLOAT_EQ(GameData::LookSensitivity, 0.5f);
+
+    // A restart reads them back.
+    engine::platform::Stores::Close();
+    GameData::ResetToInitialValues();
+    EXPECT_FLOAT_EQ(game::AimSettings::Current().FieldOfView, 60.0f);
+    ASSERT_TRUE(engine::platform::Stores::Open(dir.Path()));
+    GameData::ReadGameData();
+    const game::AimSettings& saved = game::AimSettings::Current();
+    EXPECT_FLOAT_EQ(saved.FieldOfView, 90.0f);
+    EXPECT_FLOAT_EQ(saved.ZoomLookScale, 0.5f);
+    EXPECT_EQ(saved.InvertLook, 1);
+    EXPECT_EQ(saved.AimAssist, 1);
+}
+
+TEST_F(Controls, TheKeysPageBindsTheNextKeyPressedAndKeepsItOverARestart) {
+    engine::Input::Attach(world);
+    GameUI& ui = StartLevel(1);
+    auto& keys = *ui.GetComponent<game::KeyBindingsPanel>();
+    const auto tap = [this](engine::KeyCode key) {
+        engine::Input::InjectKey(key, true);
+        Frame();
+        engine::Input::InjectKey(key, false);
+        Frame();
+    };
+    const auto cap = [&keys](InputKey control) {
+        return TextOf(keys.BindButton(control)->gameObject().GetComponentInChildren<engine::ui::Text>(true));
+    };
+    ui.pauseBtn->Click();
+    keys.openBtn->Click();
+    ASSERT_TRUE(Shown(keys.page));
+    EXPECT_EQ(cap(InputKey::Space), "SPACE");
+    EXPECT_EQ(cap(InputKey::LeftShift), "LEFT SHIFT");
+
+    keys.BindButton(InputKey::Escape)->Click();
+    EXPECT_EQ(cap(InputKey::Escape), "...");
+    tap(engine::KeyCode::P);
+    EXPECT_EQ(cap(InputKey::Escape), "P");
+    EXPECT_EQ(engine::platform::Stores::Prefs().GetString("Key.Pause"), "p");
+    EXPECT_TRUE(Shown(ui.pauseUi)) << "the key that was bound did not also resume";
+
+    // The back key itself can be bound; while it is awaited it does not close the pause panel.
+    keys.BindButton(InputKey::Space)->Click();
+    framework::InputState::Get().SetKey(InputKey::Escape, true);  // what the HUD's shortcuts read
+    tap(engine::KeyCode::Escape);
+    framework::InputState::Get().SetKey(InputKey::Escape, false);
+    EXPECT_EQ(cap(InputKey::Space), "ESCAPE");
+    EXPECT_TRUE(Shown(ui.pauseUi));
+    keys.BindButton(InputKey::R)->Click();
+    keys.BindButton(InputKey::R)->Click();  // a second click gives up
+    tap(engine::KeyCode::K);
+    EXPECT_EQ(cap(InputKey::R), "R");
+
+    keys.deadZoneSlider->SetValue(0.304f);
+    EXPECT_EQ(TextOf(keys.deadZoneValue), "0.30");
+    EXPECT_FLOAT_EQ(engine::Input::stickDeadZone(), 0.30f);
+
+    // The pause control now reads P on the player's input route.
+    keys.backBtn->Click();
+    engine::Input::InjectKey(engine::KeyCode::P, true);
+    Frame();
+    EXPECT_TRUE(framework::EngineInputSource::Main().GetKeyDown(InputKey::Escape));
+    engine::Input::InjectKey(engine::KeyCode::P, false);
+
+    engine::platform::Stores::Close();
+    GameData::ResetToInitialValues();
+    EXPECT_EQ(framework::KeyBindings::Main().Get(InputKey::Escape), engine::KeyCode::Escape);
+    ASSERT_TRUE(engine::platform::Stores::Open(dir.Path()));
+    GameData::ReadGameData();
+    EXPECT_EQ(framework::KeyBindings::Main().Get(InputKey::Escape), engine::KeyCode::P);
+    EXPECT_EQ(framework::KeyBindings::Main().Get(InputKey::Space), engine::KeyCode::Escape);
+    EXPECT_FLOAT_EQ(engine::Input::stickDeadZone(), 0.30f);
+
+    keys.resetBtn->Click();
+    EXPECT_EQ(cap(InputKey::Escape), "ESCAPE");
+    EXPECT_EQ(engine::platform::Stores::Prefs().GetString("Key.Pause"), "escape");
+    GameData::ResetToInitialValues();
+    engine::Input::Reset();
+}
+
+TEST_F(Controls, BadStoredAimSettingsFallBackToTheirDefaults) {
+    struct Case { std::string_view key; float stored; };
+    const Case cases[] = {{"FieldOfView", 150.0f}, {"FieldOfView", 59.0f}, {"FieldOfView", NAN},
+                          {"ZoomLookScale", 0.0f}, {"ZoomLookScale", 9.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.key << " = " << c.stored);
+        engine::platform::Stores::Prefs().SetFloat(c.key, c.stored);
+        engine::platform::Stores::Prefs().SetInt("InvertLook", 7);
+        game::AimSettings::Load();
+        const game::AimSettings& s = game::AimSettings::Current();
+        EXPECT_FLOAT_EQ(s.FieldOfView, 60.0f);
+        EXPECT_FLOAT_EQ(s.ZoomLookScale, 1.0f);
+        EXPECT_EQ(s.InvertLook, 0);
+        engine::platform::Stores::Prefs().SetFloat(c.key, c.key == "FieldOfView" ? 60.0f : 1.0f);
+    }
 }
 
 TEST_F(Controls, ATimeOutLeavesTheZoomAndTheNextLevelKeepsTheSlidersSensitivity) {

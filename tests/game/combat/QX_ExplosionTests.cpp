@@ -106,6 +106,19 @@ TEST_F(QX_ExplosionTest, ThePlayerInReachMakesTheCameraShakeHarderFromThenOn) {
     EXPECT_NEAR(fp.shakeOffset().y / weak.y, 2.5f, 0.01f);  // 0.5 against 0.2, a frame in
 }
 
+TEST_F(QX_ExplosionTest, WithFewerEffectsTheViewShakesAQuarterAsMuch) {
+    GameObject& camera = GameObject::Create("FPSCamera");
+    camera.SetTag("MainCamera");
+    auto& fp = camera.AddComponent<framework::FPCamera>();
+    Explode(Vec3(0, 0, 0));
+    const float full = fp.shakeOffset().y;
+    ASSERT_LT(full, 0.0f);
+    world.StepFrames(120);
+    game::GameData::ReduceEffects = 1;
+    Explode(Vec3(0, 0, 0));
+    EXPECT_NEAR(fp.shakeOffset().y / full, QX_Explosion::kReducedShake, 0.01f);
+}
+
 TEST_F(QX_ExplosionTest, ASilentExplosionGoesBackToThePoolTheFrameAfterAndExplodesAgainWhenReused) {
     auto& pool = Pool();
     DamageProbe& crate = Crate("Crate", Vec3(1, 0, 0));

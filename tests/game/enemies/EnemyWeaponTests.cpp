@@ -270,6 +270,16 @@ TEST_F(MuzzleFlash, AFlashWithoutALightStillFadesItsRenderer) {
     EXPECT_FALSE(renderer->enabled());
 }
 
+TEST_F(MuzzleFlash, WithFewerEffectsAShotLightsNeitherTheFlashNorItsLight) {
+    game::QX_MuzzleFlash& flash = Flash(true);
+    game::GameData::ReduceEffects = 1;
+    flash.Show();
+    world.StepFrames(1);
+    EXPECT_FALSE(renderer->enabled());
+    EXPECT_FALSE(light->enabled());
+    game::GameData::ReduceEffects = 0;
+}
+
 class SoldierShot : public EnemyTest {};
 
 TEST_F(SoldierShot, FiresTheWeaponsBulletsFromTheMuzzleWithSoundFlashAndTrigger) {
