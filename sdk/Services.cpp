@@ -114,8 +114,11 @@ Services::Services(const SdkOptions& options) : options_(options) {
 
 Services::~Services() {
     if (hooked_ && engine::World::HasCurrent()) engine::World::Current().RemoveHook(hookId_);
+    // The backends finish their background work before the dispatcher they post to goes. A
+    // queued job may hold the remote configuration alive, so its worker is stopped here, on
+    // this thread, and not by whichever thread happens to drop the last reference.
+    remoteConfig_->StopWork();
     Clients::Install({});
-    // The backends finish their background work before the dispatcher they post to goes.
     remoteConfig_.reset();
     adNetwork_.reset();
     analytics_.reset();
