@@ -28,6 +28,9 @@ struct AppOptions {
     std::string language;
     std::string adsFile;
     std::string remoteConfig;
+    std::string record;    ///< write the run's inputs and state hashes to this file
+    std::string replay;    ///< play this recording back instead of taking input
+    std::string timedemo;  ///< play this recording back, drawing every tick unpaced, and time the frames
     bool validateContent = false;
     bool verbose = false;
 };

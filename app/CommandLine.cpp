@@ -15,7 +15,8 @@ std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitStatu
     cli.footer(
         "Exit status: 0 after a clean run, also when SIGINT or SIGTERM ended it; 1 when the run could not do "
         "what was asked (no content folder, the start scene not loading, the bot failing or the frame budget "
-        "ending before the bot's levels, a screenshot not written); 2 for a bad command line.");
+        "ending before the bot's levels, a screenshot not written, a replay that differs from its recording); 2 for a "
+        "bad command line or a recording that cannot be read.");
 
     cli.add_flag("--headless", o.headless,
                  "no window, no rendering, fixed 1/60 s step, sounds kept in time with no device and no mixing");
@@ -32,7 +33,7 @@ std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitStatu
         ->check(CLI::Range(1, 100000))
         ->needs(autoplay);
     cli.add_flag("--bot-watch-ads", o.botWatchAds, "the bot accepts rewarded videos and watches them to the end");
-    cli.add_option("--frames", o.frames, "exit after this many frames")->check(CLI::Range(int64_t{0}, int64_t{1} << 40));
+    cli.add_option("--frames", o.frames, "exit after this many frames (ticks of 1/60 s, drawn or not)")->check(CLI::Range(int64_t{0}, int64_t{1} << 40));
     cli.add_option("--screenshot", o.screenshot, "write the last frame as PNG (renders offscreen without a display)");
     cli.add_option("--home-tab", o.homeTab, "at home: open the map or shop tab by taps once the home screen shows (for screenshots)")
         ->check(CLI::IsMember({"map", "shop"}));
@@ -50,6 +51,12 @@ std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitStatu
             "LANGUAGE"));
     cli.add_option("--ads", o.adsFile, "settings file of the test ad network");
     cli.add_option("--remote-config", o.remoteConfig, "where remote configuration is fetched from (file or http address)");
+    auto* record = cli.add_option("--record", o.record,
+                                  "write every input of the run and its state hash after each tick to FILE (starts from a new player's progress)");
+    auto* replay = cli.add_option("--replay", o.replay, "play a recording back (headless or in a window) and check its state hashes");
+    auto* timedemo = cli.add_option("--timedemo", o.timedemo, "play a recording back drawing every tick as fast as possible; print frame times");
+    record->excludes(replay)->excludes(timedemo);
+    replay->excludes(timedemo);
     cli.add_flag("--validate-content", o.validateContent, "check every scene and template, print figures, exit");
     cli.add_flag("-v,--verbose", o.verbose, "more log lines");
 

@@ -12,12 +12,12 @@ uint64_t SplitMix(uint64_t& x) {
 uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 }  // namespace
 
-void Random::InitState(uint64_t seed) {
+void RandomStream::Seed(uint64_t seed) {
     uint64_t x = seed;
     for (auto& word : s_) word = SplitMix(x);
 }
 
-uint64_t Random::NextBits() {
+uint64_t RandomStream::NextBits() {
     // xoshiro256**: fast, small state and the same sequence on every platform.
     const uint64_t result = Rotl(s_[1] * 5, 7) * 9;
     const uint64_t t = s_[1] << 17;
@@ -30,7 +30,7 @@ uint64_t Random::NextBits() {
     return result;
 }
 
-int Random::Range(int a, int b) {
+int RandomStream::Range(int a, int b) {
     if (a == b) return a;
     if (b > a) {
         const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(b) - a);
@@ -40,21 +40,21 @@ int Random::Range(int a, int b) {
     return static_cast<int>(a - static_cast<int64_t>(NextBits() % span));
 }
 
-float Random::value() {
+float RandomStream::value() {
     // 24 random bits over 2^24 - 1 steps reach both 0 and 1 exactly.
     return static_cast<float>(NextBits() >> 40) / 16777215.0f;
 }
 
-float Random::Range(float a, float b) { return a + (b - a) * value(); }
+float RandomStream::Range(float a, float b) { return a + (b - a) * value(); }
 
-Vec3 Random::insideUnitSphere() {
+Vec3 RandomStream::insideUnitSphere() {
     for (;;) {
         const Vec3 p(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
         if (glm::dot(p, p) <= 1.0f) return p;
     }
 }
 
-Vec2 Random::insideUnitCircle() {
+Vec2 RandomStream::insideUnitCircle() {
     for (;;) {
         const Vec2 p(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
         if (glm::dot(p, p) <= 1.0f) return p;

@@ -94,7 +94,7 @@ void World::RunStarts() {
     startQueue_.clear();
 }
 
-void World::Step(float realSeconds) {
+void World::Step(float realSeconds, bool draw) {
     insideFrame_ = true;
     Time::BeginFrame(realSeconds);
 
@@ -127,7 +127,7 @@ void World::Step(float realSeconds) {
     }
     RunHooks(FramePhase::Tweens);
     RunHooks(FramePhase::LateUpdate);
-    RunHooks(FramePhase::Render);
+    if (draw) RunHooks(FramePhase::Render);
 
     sequences_.Tick(true);
     RunHooks(FramePhase::EndOfFrame);

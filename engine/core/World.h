@@ -59,8 +59,9 @@ public:
     SequenceScheduler& sequences() { return sequences_; }
     const WorldOptions& options() const { return options_; }
 
-    /// Runs one frame covering `realSeconds` of real time.
-    void Step(float realSeconds);
+    /// Runs one frame covering `realSeconds` of real time. With `draw` false the Render phase
+    /// is left out: a tick the window will not show (it shows only the last of several).
+    void Step(float realSeconds, bool draw = true);
     /// Runs `frames` frames of 1/60 s each.
     void StepFrames(int frames, float seconds = 1.0f / 60.0f);
     /// True while a frame is running.

@@ -23,17 +23,8 @@ constexpr int kButtonCount = static_cast<int>(GamepadButton::Count);
 constexpr int kAxisCount = static_cast<int>(GamepadAxis::Count);
 constexpr int kMouseButtons = 3;
 
-enum class EventKind : uint8_t { Key, MouseButton, MouseMove, Scroll, Touch, PadButton, PadAxis, PadConnected };
-
-struct QueuedEvent {
-    EventKind kind;
-    int code = 0;        // key, button, axis, touch phase
-    bool down = false;
-    int64_t finger = 0;
-    Vec2 position{0.0f};
-    Vec2 delta{0.0f};
-    float value = 0.0f;
-};
+using EventKind = InputEvent::Kind;
+using QueuedEvent = InputEvent;
 
 /// Held state and this frame's edges of a set of buttons.
 template <int N>
@@ -82,14 +73,20 @@ struct State {
 
     bool forwardToUi = true;
     bool cursorLocked = false;
+    bool live = true;
 };
+
+std::function<void(const InputEvent&)>& Observer() {
+    static std::function<void(const InputEvent&)> observer;
+    return observer;
+}
 
 State& S() {
     static State s;
     return s;
 }
 
-void Queue(const QueuedEvent& e) {
+void QueueAlways(const QueuedEvent& e) {
     State& s = S();
     if (s.queued >= Input::kMaxQueuedEvents) {
         if (!s.warnedOverflow) log::Warn("input: more than {} events in one frame; the rest are dropped", Input::kMaxQueuedEvents);
@@ -97,6 +94,10 @@ void Queue(const QueuedEvent& e) {
         return;
     }
     s.queue[s.queued++] = e;
+}
+
+void Queue(const QueuedEvent& e) {
+    if (S().live) QueueAlways(e);
 }
 
 struct KeyNameEntry {
@@ -368,7 +369,10 @@ void Input::NewFrame() {
         f.touch.phase = TouchPhase::Stationary;
         f.movedThisFrame = false;
     }
-    for (int i = 0; i < s.queued; ++i) Apply(s.queue[i]);
+    for (int i = 0; i < s.queued; ++i) {
+        if (Observer()) Observer()(s.queue[i]);
+        Apply(s.queue[i]);
+    }
     s.queued = 0;
     s.warnedOverflow = false;
     s.touchCount = 0;
@@ -399,6 +403,12 @@ void Input::Reset() {
     // The open controller stays open: it is the device's, not the state's.
     s.padConnected = detail::TheInputDevice().controller != nullptr;
 }
+
+void Input::SetObserver(std::function<void(const InputEvent&)> observer) { Observer() = std::move(observer); }
+
+void Input::SetLiveInput(bool live) { S().live = live; }
+
+void Input::QueueEvent(const InputEvent& event) { QueueAlways(event); }
 
 void Input::InjectKey(KeyCode key, bool down) {
     if (key == KeyCode::None || key == KeyCode::Count) return;

@@ -12,6 +12,7 @@
 #include "engine/core/Math.h"
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 union SDL_Event;
@@ -54,6 +55,19 @@ enum class GamepadButton : uint8_t {
 };
 /// Axes of a game controller. Sticks run -1..1 (y up is positive); triggers 0..1.
 enum class GamepadAxis : uint8_t { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
+
+/// One event of the input route, as queued and then applied by NewFrame: what the window, a
+/// test or the bot sent, and what an input recording keeps.
+struct InputEvent {
+    enum class Kind : uint8_t { Key, MouseButton, MouseMove, Scroll, Touch, PadButton, PadAxis, PadConnected };
+    Kind kind = Kind::Key;
+    int code = 0;        ///< key, button, axis, touch phase
+    bool down = false;   ///< key or button down; controller connected
+    int64_t finger = 0;  ///< a touch's finger
+    Vec2 position{0.0f};
+    Vec2 delta{0.0f};
+    float value = 0.0f;  ///< an axis
+};
 
 class Input {
 public:
@@ -145,6 +159,16 @@ public:
     static void CloseDevices();
     /// Drops all state and queued events, releasing pointers held in the UI. Tests call it.
     static void Reset();
+
+    // --- recording and replay ---
+    /// Called with every event NewFrame applies, in the order applied; an empty function
+    /// stops the calls.
+    static void SetObserver(std::function<void(const InputEvent&)> observer);
+    /// With `live` false (a replay), events from the window and the Inject calls are dropped;
+    /// only QueueEvent reaches the game. Default true.
+    static void SetLiveInput(bool live);
+    /// Queues an event as it was recorded, live input on or off.
+    static void QueueEvent(const InputEvent& event);
 
     // --- queued events from code: tests, the bot, other platform backends ---
     static void InjectKey(KeyCode key, bool down);

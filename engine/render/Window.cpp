@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
 
 namespace engine::render {
 
@@ -52,6 +53,8 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& requested) {
         log::Error("window: the video system could not start: {}", SDL_GetError());
         return nullptr;
     }
+    // SDL_VIDEODRIVER=offscreen chosen by the environment draws with no display just the same.
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::string_view(driver) == "offscreen") o.offscreen = true;
 
     std::unique_ptr<Window> w(new Window());
     w->options_ = o;

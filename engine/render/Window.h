@@ -52,6 +52,7 @@ public:
     /// "OpenGL 4.5 (Core Profile) Mesa ..." and the renderer's name, for log lines.
     const std::string& glVersion() const { return glVersion_; }
     const std::string& glRenderer() const { return glRenderer_; }
+    /// True when nothing is shown: asked for, or SDL's offscreen driver is the one running.
     bool offscreen() const { return options_.offscreen; }
 
     /// Switches between windowed and desktop fullscreen.

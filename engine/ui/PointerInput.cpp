@@ -90,9 +90,23 @@ void Release(Slot& slot, Vec2 position, bool over, bool cancelled) {
     if (PointerTarget* t = target.Get()) t->OnPointerUp(e);
 }
 
+std::function<void(ScriptedPointerAction, Vec2)>& ScriptedObserver() {
+    static std::function<void(ScriptedPointerAction, Vec2)> observer;
+    return observer;
+}
+
+void Observe(int pointerId, ScriptedPointerAction action, Vec2 position) {
+    if (pointerId == kScriptedPointerId && ScriptedObserver()) ScriptedObserver()(action, position);
+}
+
 }  // namespace
 
+void SetScriptedPointerObserver(std::function<void(ScriptedPointerAction, Vec2)> observer) {
+    ScriptedObserver() = std::move(observer);
+}
+
 bool PointerDown(int pointerId, Vec2 position) {
+    Observe(pointerId, ScriptedPointerAction::Down, position);
     if (Slot* held = FindSlot(pointerId)) Release(*held, held->last, false, true);
     UpdateLayout();
     const DrawItem* hit = HitTest(position);
@@ -121,6 +135,7 @@ bool PointerDown(int pointerId, Vec2 position) {
 }
 
 bool PointerMove(int pointerId, Vec2 position) {
+    Observe(pointerId, ScriptedPointerAction::Move, position);
     Slot* slot = FindSlot(pointerId);
     if (!slot) return false;
     if (IsLayoutStale()) UpdateLayout();
@@ -139,6 +154,7 @@ bool PointerMove(int pointerId, Vec2 position) {
 }
 
 bool PointerUp(int pointerId, Vec2 position) {
+    Observe(pointerId, ScriptedPointerAction::Up, position);
     Slot* slot = FindSlot(pointerId);
     if (!slot) return false;
     UpdateLayout();
@@ -148,6 +164,7 @@ bool PointerUp(int pointerId, Vec2 position) {
 }
 
 void CancelPointer(int pointerId) {
+    Observe(pointerId, ScriptedPointerAction::Cancel, Vec2(0.0f));
     if (Slot* slot = FindSlot(pointerId)) Release(*slot, slot->last, false, true);
 }
 

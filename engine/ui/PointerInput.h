@@ -16,6 +16,8 @@
 
 #include "engine/core/Math.h"
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -73,6 +75,12 @@ std::optional<Vec2> ScreenCenter(const GameObject& object);
 PressResult Press(std::string_view path);
 /// Taps the widget on `widget` (or the nearest one above it) through the pointer route.
 PressResult Press(GameObject& widget);
+
+/// What a scripted pointer (kScriptedPointerId) did, for input recordings.
+enum class ScriptedPointerAction : uint8_t { Down, Move, Up, Cancel };
+/// Called for every down, move, up and cancel of the scripted pointer, before it is handled;
+/// an empty function stops the calls. Input recordings use it: the bot taps the UI this way.
+void SetScriptedPointerObserver(std::function<void(ScriptedPointerAction, Vec2)> observer);
 
 /// Forgets every held pointer without telling the targets (a fresh UI, for ui::Reset).
 void ResetPointers();

@@ -1,4 +1,5 @@
 #include "game/bot/Autoplay.h"
+#include "game/bot/BotRandom.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -375,6 +376,7 @@ std::unique_ptr<Run>& Current() {
 
 void Autoplay::Start(const AutoplayOptions& options) {
     Current().reset();
+    SeedBotRandom(engine::World::Current().options().seed);
     Current() = std::make_unique<Run>(options);
 }
 

@@ -1,7 +1,7 @@
 #include "game/bot/BattleBot.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
+#include "game/bot/BotRandom.h"
 #include "engine/core/Time.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/Navigation.h"
@@ -253,10 +253,10 @@ void BattleBot::Fight(const Vec3& feet, Vec3& walk, Vec3& look, float dt) {
     }
     nav_.Stop();
     if (time >= strafeUntil_) {
-        strafeUntil_ = time + engine::Random::Range(0.5f, 1.2f);
+        strafeUntil_ = time + BotRandom().Range(0.5f, 1.2f);
         strafe_ = Vec3(0.0f);
-        if (noShot || engine::Random::value() < skill_.strafeChance)
-            strafe_ = engine::Random::value() < 0.5f ? side : -side;
+        if (noShot || BotRandom().value() < skill_.strafeChance)
+            strafe_ = BotRandom().value() < 0.5f ? side : -side;
     }
     if (strafe_ != Vec3(0.0f)) {
         if (!walkable(strafe_)) strafe_ = -strafe_;
@@ -351,7 +351,7 @@ void BattleBot::Step(float dt) {
     if (chosen >= 0 && chosen != target_) {
         lastShotChance_ = time;
         aim_.Acquire(true);
-        aimHead_ = engine::Random::value() < skill_.headAimChance;
+        aimHead_ = BotRandom().value() < skill_.headAimChance;
         ++stats_.targetsAcquired;
         lookingAtPath_ = false;
     }

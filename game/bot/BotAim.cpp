@@ -1,6 +1,6 @@
 #include "game/bot/BotAim.h"
 
-#include "engine/core/Random.h"
+#include "game/bot/BotRandom.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,8 +30,8 @@ namespace {
 engine::Vec2 RandomOffset(float magnitude) {
     // A direction around the target and a size up to `magnitude`, leaning to the larger sizes
     // (people rarely land dead on).
-    const float angle = engine::Random::Range(0.0f, 360.0f) * engine::kDeg2Rad;
-    const float size = magnitude * std::sqrt(engine::Random::Range(0.25f, 1.0f));
+    const float angle = BotRandom().Range(0.0f, 360.0f) * engine::kDeg2Rad;
+    const float size = magnitude * std::sqrt(BotRandom().Range(0.25f, 1.0f));
     return {std::cos(angle) * size, std::sin(angle) * size};
 }
 }  // namespace
@@ -46,7 +46,7 @@ void BotAim::Acquire(bool combat) {
         startOffset_ = settledOffset_ = engine::Vec2(0.0f);
         return;
     }
-    reactLeft_ = engine::Random::Range(skill_.reactionMin, std::max(skill_.reactionMin, skill_.reactionMax));
+    reactLeft_ = BotRandom().Range(skill_.reactionMin, std::max(skill_.reactionMin, skill_.reactionMax));
     startOffset_ = RandomOffset(skill_.aimErrorStart);
     settledOffset_ = RandomOffset(skill_.aimErrorSettled);
 }

@@ -30,7 +30,7 @@ public:
     explicit BotAim(const BotSkill& skill) : skill_(skill) {}
 
     /// New target (or a new thing to look at): the reaction time starts and a fresh aim error
-    /// is drawn (engine::Random). `combat` false (looking where it walks) has neither.
+    /// is drawn (the bot's own generator, BotRandom). `combat` false (looking where it walks) has neither.
     void Acquire(bool combat);
     /// Sets the look model (read from the player's controls when the level starts).
     void SetModel(const LookModel& model) { model_ = model; }

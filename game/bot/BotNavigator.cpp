@@ -1,6 +1,6 @@
 #include "game/bot/BotNavigator.h"
 
-#include "engine/core/Random.h"
+#include "game/bot/BotRandom.h"
 
 #include <cmath>
 
@@ -76,7 +76,7 @@ engine::Vec3 BotNavigator::Step(const engine::Vec3& position, float dt) {
         // Something is in the way: walk aside for a moment, to a random side.
         noProgress_ = 0.0f;
         bestDistance_ = d;
-        const float side = engine::Random::value() < 0.5f ? -1.0f : 1.0f;
+        const float side = BotRandom().value() < 0.5f ? -1.0f : 1.0f;
         sidestep_ = glm::normalize(engine::Vec3(dir.z * side, 0.0f, -dir.x * side) - dir * 0.3f);
         sidestepLeft_ = kSidestepTime;
         return sidestep_;
