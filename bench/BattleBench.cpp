@@ -13,7 +13,6 @@
 // their own. battle_overhead_ratio_with_step also puts the frame's time inside Bullet's
 // stepSimulation and DetourCrowd's update (timed in place by the engine) on the raw side.
 
-#include "AllocationCounter.h"
 #include "Figures.h"
 #include "FrameReplay.h"
 

@@ -1,7 +1,7 @@
 #pragma once
-// What the frame benchmarks share, for one program each (include it in one file only): heap
-// allocations of the main thread counted through AllocationCounter.h (the SDK's worker threads
-// are not the frame's), the log of every outermost physics and navigation
+// What the frame benchmarks share (include it in one file of a program): heap allocations of
+// the main thread counted through bench/AllocationCounter.h (the SDK's worker threads are not
+// the frame's), the log of every outermost physics and navigation
 // query a frame makes (through the engine's query observers), the same queries replayed
 // straight on Bullet and Detour, and percentiles.
 
@@ -49,7 +49,6 @@ int g_siteCount = 0;
 bool g_traceSites = false;
 bool g_inMeasuredFrame = false;
 
-// The allocation filter: only this thread's allocations count.
 bool CountAlloc() {
     if (!t_countHere) return false;
     if (g_traceSites && g_inMeasuredFrame && g_siteCount < kMaxSites) {

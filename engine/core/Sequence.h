@@ -18,6 +18,7 @@
 #include <coroutine>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -168,14 +169,27 @@ inline auto WaitRealtime(float seconds) {
 inline auto NextFrame() { return detail::KindAwaiter{detail::WaitKind::NextFrame, 0.0}; }
 /// Waits for the end of the current frame, after rendering.
 inline auto EndOfFrame() { return detail::KindAwaiter{detail::WaitKind::EndOfFrame, 0.0}; }
+// GCC 12 destroys a temporary of a co_await expression twice (once as a stale copy) when the
+// sequence is stopped while it waits there: a condition that owns something (a shared_ptr, a
+// string) would be released twice and corrupt the heap. Conditions capture pointers, `this` or
+// plain values; the owner of the awaited thing keeps it alive in a member.
+template <typename Pred>
+inline constexpr bool kSafeWaitCondition = std::is_trivially_destructible_v<Pred>;
+
 /// Waits, checking once per frame from the next frame on, until `pred()` is true.
 template <typename Pred>
 auto WaitUntil(Pred pred) {
+    static_assert(kSafeWaitCondition<Pred>,
+                  "WaitUntil: capture pointers or plain values only (nothing with a destructor, such as a "
+                  "shared_ptr); keep the owner in a member of the component");
     return detail::UntilAwaiter<Pred>{std::move(pred), false};
 }
 /// Waits, checking once per frame from the next frame on, while `pred()` is true.
 template <typename Pred>
 auto WaitWhile(Pred pred) {
+    static_assert(kSafeWaitCondition<Pred>,
+                  "WaitWhile: capture pointers or plain values only (nothing with a destructor, such as a "
+                  "shared_ptr); keep the owner in a member of the component");
     return detail::UntilAwaiter<Pred>{std::move(pred), true};
 }
 

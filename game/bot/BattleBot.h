@@ -49,8 +49,8 @@ public:
         int weaponSwitches = 0;  ///< Next-weapon taps.
         int coverTrips = 0;      ///< Times it went for cover.
         int targetsAcquired = 0; ///< Soldiers it turned to.
-        int hitsTaken = 0;       ///< Frames in which the player lost health.
         int grenades = 0;        ///< Grenades thrown.
+        int hitsTaken = 0;       ///< Frames in which the player lost health.
     };
 
     BattleBot(BotHands& hands, const BotSkill& skill);

@@ -497,15 +497,16 @@ void HomeUI::ClickMenuPlayBtn() {
 }
 
 engine::Sequence HomeUI::LoadScene() {
-    auto op = engine::World::Current().scenes().LoadSceneAsync(loadName);
-    if (!op) {
+    async = engine::World::Current().scenes().LoadSceneAsync(loadName);
+    if (!async) {
         engine::log::Error("home: the battle scene '{}' could not be loaded", loadName);
         SetShown(loadingUi, false);
         co_return;
     }
-    async = op;
-    op->allowSceneActivation = true;
-    co_await engine::WaitUntil([op] { return op->isDone(); });
+    async->allowSceneActivation = true;
+    // The handle stays with the component: the sequence dies with it when the battle replaces
+    // the home scene.
+    co_await engine::WaitUntil([this] { return async->isDone(); });
 }
 
 // ---- Settings ---------------------------------------------------------------------------

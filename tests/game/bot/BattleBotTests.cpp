@@ -242,3 +242,77 @@ TEST(BotNavigatorStick, PushesTheStickTowardsAWorldDirectionFromAnyHeading) {
 }
 
 }  // namespace
+
+namespace {
+
+using bottest::BotArena;
+using engine::GameObject;
+using engine::Vec3;
+
+/// A stand-in zombie: the soldier's shape under the zombie's root name, walked straight at the
+/// player by the test at `speed` m/s each frame.
+class BotAgainstZombies : public BotArena {
+protected:
+    GameObject& AddZombie(const Vec3& feet) {
+        GameObject& z = AddSoldier(feet);
+        z.SetName("Zombie");
+        return z;
+    }
+    void Chase(GameObject& zombie, float speed) {
+        Vec3 to = player->transform().position() - zombie.transform().position();
+        to.y = 0.0f;
+        const float d = glm::length(to);
+        if (d > 1.5f) zombie.transform().SetPosition(zombie.transform().position() + to / d * (speed / 60.0f));
+        zombie.transform().LookAt(player->transform().position());
+        engine::Physics::SyncTransforms();
+    }
+};
+
+TEST_F(BotAgainstZombies, BacksAwayFromAChasingZombieWhileItKeepsFiring) {
+    AddPlayer(Vec3(0, 0, -10), 0.0f, 45);
+    GameObject& zombie = AddZombie(Vec3(0, 0, 4));
+    skill.strafeChance = 0.0f;
+    StartBot();
+    const Vec3 start = player->transform().position();
+    int shots = 0, closest = 100;
+    const auto sub = framework::WeaponShooter::ShotFired().Subscribe([&](framework::WeaponShooter&) { ++shots; });
+    Play(60 * 5, [&] {
+        Chase(zombie, 2.0f);
+        const Vec3 gap = zombie.transform().position() - player->transform().position();
+        closest = std::min(closest, static_cast<int>(std::hypot(gap.x, gap.z)));
+        return false;
+    });
+    framework::WeaponShooter::ShotFired().Unsubscribe(sub);
+    EXPECT_GT(shots, 5);
+    // It gave ground (away from the zombie, toward -z) and kept out of its reach.
+    EXPECT_LT(player->transform().position().z, start.z - 2.0f);
+    EXPECT_GE(closest, 3);
+}
+
+TEST_F(BotAgainstZombies, TopsItsClipUpOnlyWithNoZombieWithinReach) {
+    // A reload with rounds still in the clip is a top-up; within reach it waits for an empty clip.
+    struct Case { float distance; bool topsUp; };
+    for (const Case c : {Case{25.0f, true}, Case{6.0f, false}}) {
+        SCOPED_TRACE(testing::Message() << "zombie " << c.distance << " m away");
+        AddPlayer(Vec3(0, 0, -10), 0.0f, 0);
+        player->GetComponent<framework::Inventory>()->Clear();
+        GiveWeapon(0, 2, 18);  // 2 of 9 in the clip: below a quarter
+        world.StepFrames(1);
+        GameObject& zombie = AddZombie(Vec3(0, 0, -10 + c.distance));
+        zombie.transform().LookAt(player->transform().position());
+        StartBot();
+        skill.engageRange = 60.0f;
+        int loadedAtReload = -1;
+        Play(120, [&] {
+            if (hub().Reload.Active()) loadedAtReload = hub().CurrentWeaponAmmoCount.Get();
+            return loadedAtReload >= 0;
+        });
+        EXPECT_EQ(loadedAtReload > 0, c.topsUp) << "loaded at the reload: " << loadedAtReload;
+        bot.reset();
+        engine::DestroyImmediate(player);
+        engine::DestroyImmediate(&zombie);
+        world.StepFrames(1);
+    }
+}
+
+}  // namespace

@@ -84,6 +84,7 @@ protected:
 };
 
 class BattleFrameRenderTest : public OffscreenBattleTest<480, 320> {};
+
 /// Colours in a frame, sampled on a 4-pixel grid and cut to 5 bits a channel.
 size_t ColourCount(const render::PixelImage& image) {
     std::set<uint32_t> colours;

@@ -155,7 +155,7 @@ protected:
     engine::platform::FakeClock clock;
     engine::platform::ScopedClock scopedClock;
     engine::World world{{.seed = 1, .headless = true}};
-    engine::TweenManager tweens{world};
+    engine::TweenManager& tweens = world.AddService<engine::TweenManager>(world);
     engine::JsonSceneLoader loader;
     std::unique_ptr<OrloSDK::Services> services;
 };
