@@ -19,6 +19,14 @@ cmake --build "$build" --parallel "$jobs" | { grep -v '^ninja: no work to do' ||
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# SDL unloads the Mesa GL driver at exit, before the leak check: what the driver still holds
+# then shows up as leaks from an unknown module that no suppression can name. Kept loaded for
+# the whole run (preloaded), the same memory is still reachable and nothing is reported.
+mesa=(/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so /usr/lib/x86_64-linux-gnu/libEGL_mesa.so.0)
+if [[ -f ${mesa[0]} && -f ${mesa[1]} ]]; then
+  export LD_PRELOAD="${mesa[0]}:${mesa[1]}${LD_PRELOAD:+:$LD_PRELOAD}"
+  ASAN_OPTIONS+=":verify_asan_link_order=0"  # the preloaded driver comes before the runtime
+fi
 cd "$build"
 ctest --output-on-failure --parallel "$jobs" --timeout 1200 "$@"
 status=$?
