@@ -72,6 +72,10 @@ bool ConfigureEasy(WebRequest::Transfer& t, WebRequest* owner, const std::string
     set(CURLOPT_PRIVATE, static_cast<void*>(owner));
     set(CURLOPT_ERRORBUFFER, t.errorBuffer);
     set(CURLOPT_NOSIGNAL, 1L);
+    // A request given up (timed out, or dropped at exit) must not wait for its name lookup:
+    // libcurl's resolver thread would otherwise be joined, and getaddrinfo can block for
+    // seconds with no network. With this the thread is left to finish on its own.
+    set(CURLOPT_QUICK_EXIT, 1L);
     set(CURLOPT_PROTOCOLS_STR, "http,https");
     set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     set(CURLOPT_FOLLOWLOCATION, 1L);

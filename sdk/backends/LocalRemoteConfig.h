@@ -87,6 +87,9 @@ public:
     void Tick();
     /// Blocks until the background work posted so far has finished.
     void WaitIdle() { worker_.WaitIdle(); }
+    /// Finishes the background work and ends its thread; call before releasing the client
+    /// (a pending job may hold a reference to it).
+    void StopWork() { worker_.Stop(); }
 
     /// Parses a server file into key/value texts; nothing (logged) when it is unusable.
     static std::optional<std::map<std::string, std::string>> ParseValues(std::string_view text,

@@ -11,13 +11,20 @@ WorkerThread::WorkerThread(std::string name) : name_(std::move(name)) {
     thread_ = std::thread([this] { Run(); });
 }
 
-WorkerThread::~WorkerThread() {
+WorkerThread::~WorkerThread() { Stop(); }
+
+void WorkerThread::Stop() {
     {
         std::lock_guard<std::mutex> guard(mutex_);
         stopping_ = true;
     }
     wake_.notify_all();
-    if (thread_.joinable()) thread_.join();
+    if (!thread_.joinable()) return;
+    if (!QX_ASSERT(!IsWorkerThread(), "a worker was stopped or destroyed from its own job; stop it from its owner")) {
+        thread_.detach();
+        return;
+    }
+    thread_.join();
 }
 
 void WorkerThread::Post(std::function<void()> job) {

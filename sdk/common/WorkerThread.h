@@ -18,7 +18,7 @@ class WorkerThread {
 public:
     /// Starts the thread; `name` appears in log lines.
     explicit WorkerThread(std::string name);
-    /// Runs the jobs still queued, then joins the thread.
+    /// Runs the jobs still queued, then joins the thread (see Stop).
     ~WorkerThread();
     WorkerThread(const WorkerThread&) = delete;
     WorkerThread& operator=(const WorkerThread&) = delete;
@@ -27,6 +27,10 @@ public:
     void Post(std::function<void()> job);
     /// Blocks until every job posted so far (and those they post) has run. Not from a job.
     void WaitIdle();
+    /// Runs the jobs still queued and joins the thread; later posts are never run. Call it from
+    /// the owner before the owner is released: a job may hold the owner alive, and the last
+    /// reference must not go on the worker's own thread. Idempotent; not from a job.
+    void Stop();
     /// True when called from this worker's thread.
     bool IsWorkerThread() const { return std::this_thread::get_id() == thread_.get_id(); }
     const std::string& name() const { return name_; }
