@@ -8,6 +8,25 @@
 
 namespace app {
 
+namespace {
+
+// A seed is a whole number from 0 to 2^64-1, written in decimal. Anything else (a sign, a
+// fraction, a number past the range) is refused rather than turned into some other seed, or
+// "the same seed, the same run" would quietly not hold.
+const CLI::Validator kSeed(
+    [](std::string& text) -> std::string {
+        if (text.empty() || text.size() > 20 || text.find_first_not_of("0123456789") != std::string::npos) {
+            return "the seed must be a whole number from 0 to 18446744073709551615";
+        }
+        if (text.size() == 20 && text > "18446744073709551615") {
+            return "the seed must be at most 18446744073709551615";
+        }
+        return {};
+    },
+    "SEED", "seed");
+
+}  // namespace
+
 std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitStatus) {
     AppOptions o;
     CLI::App cli{"A first-person shooter: three maps, soldiers and zombies, seven weapons."};
@@ -23,7 +42,8 @@ std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitStatu
     cli.add_option("--data-dir", o.dataDir, "where the stores, ADCache/, screenshots and analytics lines live");
     cli.add_option("--content", o.contentDir, "the content folder (default: $ORLO_CONTENT_DIR, else content/ beside the program)")
         ->check(CLI::ExistingDirectory);
-    auto* seed = cli.add_option("--seed", o.seed, "seed of the random generator; same seed, same inputs, same run");
+    auto* seed = cli.add_option("--seed", o.seed, "seed of the random generator; same seed, same inputs, same run")
+                     ->check(kSeed);
     cli.add_option("--map", o.map, "start straight in a battle on this map")
         ->check(CLI::IsMember({"Dust2", "IceWorld", "Awp"}));
     cli.add_option("--mode", o.mode, "game mode of --map")->check(CLI::IsMember({"LevelMode", "ZombieMode"}));

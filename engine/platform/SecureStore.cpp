@@ -9,7 +9,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace engine::platform {
 
@@ -19,9 +21,12 @@ namespace {
 
 // File-format constants: changing one makes every saved value unreadable.
 constexpr std::int64_t kRowTagSealed = 100;        // row type tag in secure.db
-constexpr unsigned char kSealVersion = 1;          // first byte of every sealed blob
+constexpr unsigned char kSealVersionPlain = 1;     // first byte of a sealed blob: value only
+constexpr unsigned char kSealVersion = 2;          // first byte of a sealed blob: generation, value
 constexpr std::string_view kKeyFileMagic = "OSK1"; // start of the key file, then the key bytes
 constexpr std::string_view kAssociatedPrefix{"orlo-secure-v1\0", 15};
+// The name the sealed copy of the whole store is sealed under (no value key can hold a NUL).
+constexpr std::string_view kMirrorName{"\0mirror", 7};
 
 // Type tags inside the sealed plaintext, so an int can never be read back as a string.
 constexpr unsigned char kValueInt = 1;
@@ -40,11 +45,11 @@ std::string AssociatedData(std::string_view keyName) {
 }
 
 std::string Seal(const std::array<unsigned char, 32>& key, std::string_view keyName,
-                 std::string_view plain) {
+                 std::string_view plain, unsigned char version = kSealVersion) {
     const std::string ad = AssociatedData(keyName);
     std::string blob(1 + kNonceBytes + plain.size() + kTagBytes, '\0');
     auto* out = reinterpret_cast<unsigned char*>(blob.data());
-    out[0] = kSealVersion;
+    out[0] = version;
     unsigned char* nonce = out + 1;
     randombytes_buf(nonce, kNonceBytes);
     unsigned long long sealedBytes = 0;
@@ -60,7 +65,7 @@ std::optional<std::string> Unseal(const std::array<unsigned char, 32>& key,
                                   std::string_view keyName, std::string_view blob) {
     if (blob.size() < 1 + kNonceBytes + kTagBytes) return std::nullopt;
     const auto* in = reinterpret_cast<const unsigned char*>(blob.data());
-    if (in[0] != kSealVersion) return std::nullopt;
+    if (in[0] != kSealVersion && in[0] != kSealVersionPlain) return std::nullopt;
     const std::string ad = AssociatedData(keyName);
     const unsigned char* nonce = in + 1;
     const std::size_t sealedBytes = blob.size() - 1 - kNonceBytes;
@@ -106,6 +111,42 @@ std::optional<std::variant<int, bool, std::string>> Decode(std::string_view plai
     }
     if (tag == kValueString) return std::string{payload};
     return std::nullopt;
+}
+
+void PutU64(std::string& out, std::uint64_t v) {
+    for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+}
+
+std::optional<std::uint64_t> TakeU64(std::string_view& in) {
+    if (in.size() < 8) return std::nullopt;
+    std::uint64_t v = 0;
+    for (int i = 7; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(in[static_cast<std::size_t>(i)]);
+    in.remove_prefix(8);
+    return v;
+}
+
+// A sealed blob's plaintext: the store generation it was written at, then the value. Blobs
+// from before generations were kept hold the value only and count as generation 0.
+struct Opened {
+    std::uint64_t generation = 0;
+    std::variant<int, bool, std::string> value;
+};
+
+std::optional<Opened> OpenSealed(const std::array<unsigned char, 32>& key, std::string_view keyName,
+                                 std::string_view blob) {
+    std::optional<std::string> plain = Unseal(key, keyName, blob);
+    if (!plain) return std::nullopt;
+    std::string_view rest = *plain;
+    std::uint64_t generation = 0;
+    if (static_cast<unsigned char>(blob[0]) == kSealVersion) {
+        const auto g = TakeU64(rest);
+        if (!g) return std::nullopt;
+        generation = *g;
+    }
+    auto value = Decode(rest);
+    sodium_memzero(plain->data(), plain->size());
+    if (!value) return std::nullopt;
+    return Opened{generation, std::move(*value)};
 }
 
 enum class KeyLoad { Ok, Unavailable };
@@ -166,16 +207,15 @@ std::unique_ptr<SecureStore> SecureStore::Open(const fs::path& dataFolder) {
     store->file_ = SqliteKeyValueFile::Open(dataFolder / kFileName, rows);
     for (auto& row : rows) {
         const auto* blob = std::get_if<SqliteKeyValueFile::Blob>(&row.value);
-        std::optional<std::string> plain;
-        if (row.type == kRowTagSealed && blob != nullptr) plain = Unseal(store->key_, row.key, blob->bytes);
-        auto value = plain ? Decode(*plain) : std::nullopt;
-        if (plain) sodium_memzero(plain->data(), plain->size());
-        if (!value) {
+        std::optional<Opened> opened;
+        if (row.type == kRowTagSealed && blob != nullptr) opened = OpenSealed(store->key_, row.key, blob->bytes);
+        if (!opened) {
             // The row stays in the file: a later Set replaces it, nothing else touches it.
             store->WarnOnce(row.key, "its sealed value does not open (edited, moved or damaged)");
             continue;
         }
-        store->values_.emplace(std::move(row.key), std::move(*value));
+        store->generation_ = std::max(store->generation_, opened->generation);
+        store->values_.emplace(std::move(row.key), std::move(opened->value));
     }
     return store;
 }
@@ -222,25 +262,112 @@ bool SecureStore::DeleteKey(std::string_view key) {
     // Also clears a row that did not open and so was never in memory.
     if (file_ && !file_->Remove(key)) return false;
     if (const auto it = values_.find(key); it != values_.end()) values_.erase(it);
+    if (mirror_) mirror_(SealedCopy());
     return true;
+}
+
+bool SecureStore::Write(std::string_view key, const Value& value, std::uint64_t generation) {
+    if (!file_) return true;
+    std::string plain;
+    PutU64(plain, generation);
+    plain += Encode(value);
+    const bool written = file_->Put(key, kRowTagSealed, SqliteKeyValueFile::Blob{Seal(key_, key, plain)});
+    sodium_memzero(plain.data(), plain.size());
+    return written;
 }
 
 bool SecureStore::Put(std::string_view key, Value value) {
     // A value that did not reach the disk is not taken (a coin balance shown but never saved
     // would be lost at the next launch): memory keeps what the disk holds, and the next write
     // tries again.
-    if (file_) {
-        std::string plain = Encode(value);
-        const bool written = file_->Put(key, kRowTagSealed, SqliteKeyValueFile::Blob{Seal(key_, key, plain)});
-        sodium_memzero(plain.data(), plain.size());
-        if (!written) return false;
-    }
+    if (!Write(key, value, generation_ + 1)) return false;
+    ++generation_;
     const auto it = values_.find(key);
     if (it != values_.end()) {
         it->second = std::move(value);
     } else {
         values_.emplace(std::string{key}, std::move(value));
     }
+    if (mirror_) mirror_(SealedCopy());
+    return true;
+}
+
+std::string SecureStore::SealedCopy() const {
+    // generation, then per value: name length, name, value length, value.
+    std::string plain;
+    PutU64(plain, generation_);
+    for (const auto& [name, value] : values_) {
+        const std::string encoded = Encode(value);
+        PutU64(plain, name.size());
+        plain += name;
+        PutU64(plain, encoded.size());
+        plain += encoded;
+    }
+    const std::string blob = Seal(key_, kMirrorName, plain);
+    sodium_memzero(plain.data(), plain.size());
+    std::string text(sodium_base64_encoded_len(blob.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
+    sodium_bin2base64(text.data(), text.size(), reinterpret_cast<const unsigned char*>(blob.data()), blob.size(),
+                      sodium_base64_VARIANT_ORIGINAL);
+    text.resize(std::strlen(text.c_str()));
+    return text;
+}
+
+bool SecureStore::CatchUp(std::string_view copy, std::string_view where) {
+    if (!file_ || copy.empty()) return false;
+    std::string blob(copy.size(), '\0');
+    size_t blobBytes = 0;
+    if (sodium_base642bin(reinterpret_cast<unsigned char*>(blob.data()), blob.size(), copy.data(), copy.size(),
+                          nullptr, &blobBytes, nullptr, sodium_base64_VARIANT_ORIGINAL) != 0) {
+        log::Warn("secure store: the copy in {} is not readable; ignored", where);
+        return false;
+    }
+    blob.resize(blobBytes);
+    std::optional<std::string> plain = Unseal(key_, kMirrorName, blob);
+    if (!plain) {
+        log::Warn("secure store: the copy in {} does not open (edited, or sealed under another key); ignored", where);
+        return false;
+    }
+    std::string_view rest = *plain;
+    const auto generation = TakeU64(rest);
+    std::vector<std::pair<std::string, Value>> values;
+    bool whole = generation.has_value();
+    while (whole && !rest.empty()) {
+        const auto nameBytes = TakeU64(rest);
+        if (!nameBytes || *nameBytes > rest.size()) { whole = false; break; }
+        std::string name{rest.substr(0, *nameBytes)};
+        rest.remove_prefix(*nameBytes);
+        const auto valueBytes = TakeU64(rest);
+        if (!valueBytes || *valueBytes > rest.size()) { whole = false; break; }
+        auto value = Decode(rest.substr(0, *valueBytes));
+        rest.remove_prefix(*valueBytes);
+        if (!value) { whole = false; break; }
+        values.emplace_back(std::move(name), std::move(*value));
+    }
+    sodium_memzero(plain->data(), plain->size());
+    if (!whole) {
+        log::Warn("secure store: the copy in {} is damaged; ignored", where);
+        return false;
+    }
+    if (*generation <= generation_) return false;
+    log::Error("secure store: {} was rolled back (generation {}, but {} holds generation {}); the newer values are put back",
+               file_->Path().string(), generation_, where, *generation);
+    // The newer copy wins whole: its values are written back under its generation, and values it
+    // does not know are removed, so the store is as it was at that write.
+    for (const auto& [name, value] : values) {
+        if (!Write(name, value, *generation)) return false;
+    }
+    std::vector<std::string> stale;
+    for (const auto& [name, value] : values_) {
+        if (std::find_if(values.begin(), values.end(), [&](const auto& v) { return v.first == name; }) == values.end()) {
+            stale.push_back(name);
+        }
+    }
+    for (const std::string& name : stale) {
+        if (!file_->Remove(name)) return false;
+    }
+    values_.clear();
+    for (auto& [name, value] : values) values_.emplace(std::move(name), std::move(value));
+    generation_ = *generation;
     return true;
 }
 

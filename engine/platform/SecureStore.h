@@ -7,6 +7,8 @@
 #include "engine/platform/PrefsStore.h"
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -61,12 +63,32 @@ public:
     /// True when values are written to a file (false for InMemory or without a usable key).
     bool IsPersistent() const { return file_ != nullptr; }
 
+    // Rollback detection. Every write seals the store's generation (one more than the last) with
+    // the value, and after each write a sealed copy of the whole store goes to the mirror (the
+    // other stores keep it). A store file put back from an older copy then has a lower generation
+    // than its mirror: CatchUp finds that, logs it, and writes the newer copy's values back.
+    // This stops putting back one old file; it cannot stop someone who puts back every store,
+    // or who reads the key file beside them and seals values of their own.
+
+    /// The generation of the last write (0 for a new store).
+    std::uint64_t Generation() const { return generation_; }
+    /// A sealed copy of every value and the generation, as text for another store.
+    std::string SealedCopy() const;
+    /// Called with SealedCopy() after each acknowledged write.
+    void SetMirror(std::function<void(const std::string&)> mirror) { mirror_ = std::move(mirror); }
+    /// Takes a copy kept in another store (`where` names it in the log): when it opens and is of a
+    /// later generation than this store, the store was rolled back; the copy's values and
+    /// generation replace the store's (on disk). True when that happened.
+    bool CatchUp(std::string_view copy, std::string_view where);
+
 private:
     using Value = std::variant<int, bool, std::string>;
     using Key = std::array<unsigned char, 32>;
 
     SecureStore();
     bool Put(std::string_view key, Value value);
+    /// Seals and writes one value at the given generation. True when on disk (or in memory only).
+    bool Write(std::string_view key, const Value& value, std::uint64_t generation);
     /// Logs once per key that its value is treated as absent.
     void WarnOnce(std::string_view key, std::string_view why) const;
     template <typename T>
@@ -74,6 +96,8 @@ private:
 
     std::unique_ptr<SqliteKeyValueFile> file_;
     Key key_{};
+    std::uint64_t generation_ = 0;
+    std::function<void(const std::string&)> mirror_;
     std::unordered_map<std::string, Value, StringKeyHash, std::equal_to<>> values_;
     mutable std::unordered_set<std::string, StringKeyHash, std::equal_to<>> warned_;
 };

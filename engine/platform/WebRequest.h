@@ -50,7 +50,8 @@ struct WebRequestSettings {
     std::chrono::milliseconds totalTimeout{30'000};
     /// Body size cap in bytes (8 MiB); a longer body ends the request as TooLarge. [Limit: <= 1 GiB]
     size_t maxBodyBytes = size_t{8} << 20;
-    /// Cap on the header bytes of one response (64 KiB). [Limit: >= 1 KiB]
+    /// Cap on the header bytes of the exchange, interim responses and redirects included (64 KiB).
+    /// [Limit: >= 1 KiB]
     size_t maxHeaderBytes = size_t{64} << 10;
     /// Redirects followed, each only to http or https. [Limit: 0 .. 20]
     int maxRedirects = 5;

@@ -31,12 +31,11 @@ size_t OnHeaderLine(char* data, size_t size, size_t count, void* user) {
     const size_t bytes = size * count;
     std::string_view line(data, bytes);
     const bool statusLine = line.starts_with("HTTP/");
-    // Each response (a redirect, then its target) starts with its status line and its own
-    // headers; only the last response's are kept.
-    if (statusLine) {
-        t.headers->Clear();
-        t.headerBytes = 0;
-    }
+    // Each response (an interim 1xx, a redirect, then its target) starts with its status line
+    // and its own headers; only the last response's are kept. The cap counts them all, so a
+    // server cannot pass it by sending many small responses before the real one.
+    if (statusLine) t.headers->Clear();
+    t.inHeaders = line != "\r\n" && line != "\n";
     t.headerBytes += bytes;
     if (t.headerBytes > t.maxHeaderBytes) {
         t.headersTooLarge = true;
@@ -101,6 +100,11 @@ TransferOutcome Classify(const WebRequest::Transfer& t, CURLcode code, long stat
     }
     if (t.headersTooLarge) {
         return {WebResult::TooLarge, "response headers larger than " + std::to_string(t.maxHeaderBytes) + " bytes"};
+    }
+    // libcurl refuses on its own a single header line longer than it buffers (100 KiB) and
+    // reports that as out of memory: it is an oversize answer, not a failed connection.
+    if (code == CURLE_OUT_OF_MEMORY && t.inHeaders) {
+        return {WebResult::TooLarge, "a response header line is longer than libcurl accepts"};
     }
     if (t.stoppedAtBody && code == CURLE_WRITE_ERROR) code = CURLE_OK;
     if (code == CURLE_OK) {

@@ -24,7 +24,8 @@ struct WebRequest::Transfer {
     std::string* statusLine = nullptr;
     size_t maxBodyBytes = 0;
     size_t maxHeaderBytes = 0;
-    size_t headerBytes = 0;       ///< header bytes of the response under way
+    size_t headerBytes = 0;       ///< header bytes received, all responses of the transfer
+    bool inHeaders = true;        ///< between a status line and the blank line ending its headers
     bool bodyTooLarge = false;
     bool headersTooLarge = false;
     bool stopAtBody = false;      ///< end the transfer when the body starts (the probe)

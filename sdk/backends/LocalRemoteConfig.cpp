@@ -182,6 +182,9 @@ void LocalRemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration, std::fu
             return;
         }
         fetchTimes_.push_back(now);
+        // Counted on disk before it starts: a fetch still under way when the game exits counts
+        // against the window too, or quitting mid-fetch would get around the throttle.
+        if (!SaveStateLocked()) engine::log::Warn("remote config: the fetch count could not be kept");
         fetching_ = true;
         info_.lastFetchStatus = LastFetchStatus::Pending;
     }

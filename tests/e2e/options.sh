@@ -23,6 +23,10 @@ expect() {
 
 expect 2 "a --content folder that does not exist" --content /nonexistent/content --headless --frames 1
 expect 2 "--levels without --autoplay" --levels 3 --headless --frames 1
+for seed in -1 18446744073709551616 99999999999999999999999 1.5 0x10 ""; do
+  expect 2 "the seed '$seed'" --seed "$seed" --headless --frames 1
+done
+expect 0 "the largest seed" --seed 18446744073709551615 --headless --frames 1
 expect 1 "a frame budget that ends before the bot's levels" --headless --autoplay --map Dust2 --frames 10
 
 # From a working folder with no content in it, the program finds the content beside itself.

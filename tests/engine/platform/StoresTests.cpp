@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace engine::platform {
 namespace {
@@ -30,6 +32,53 @@ TEST(Stores, OpenInstallsStoresThatPersistInTheFolder) {
         EXPECT_TRUE(fs::exists(dir.Path() / "data" / name)) << name;
     }
     Stores::Close();
+}
+
+TEST(Stores, AnOlderSecureStorePutBackIsCaughtAndTheNewerCopyWins) {
+    struct Case {
+        std::vector<std::string> putBack;  // files restored from the older copy
+        int coins;                         // the balance read at the next start
+        bool detected;
+    };
+    const Case cases[] = {
+        {{"secure.db"}, 6030, true},
+        {{"secure.db", "prefs.db"}, 6030, true},   // save.json still holds the newer copy
+        {{"secure.db", "save.json"}, 6030, true},  // prefs.db still holds it
+        // Every store put back: nothing newer is left to compare with.
+        {{"secure.db", "prefs.db", "save.json"}, 3124, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.putBack.size());
+        testsupport::TempDir dir;
+        const fs::path data = dir.Path() / "data";
+        const fs::path old = dir.Path() / "old";
+        ASSERT_TRUE(Stores::Open(data));
+        Stores::Secure().SetInt("coins", 3124);
+        Stores::Secure().SetBool("adsRemoved", true);
+        Stores::Close();
+        fs::copy(data, old);
+        ASSERT_TRUE(Stores::Open(data));
+        Stores::Secure().SetInt("coins", 6030);
+        Stores::Secure().DeleteKey("adsRemoved");
+        Stores::Close();
+        for (const std::string& name : c.putBack) {
+            for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(data / (name + suffix));
+            fs::copy_file(old / name, data / name);
+        }
+        log::Capture capture;
+        ASSERT_TRUE(Stores::Open(data));
+        EXPECT_EQ(Stores::Secure().GetInt("coins"), c.coins);
+        EXPECT_EQ(Stores::Secure().HasKey("adsRemoved"), !c.detected);
+        EXPECT_EQ(capture.Contains("was rolled back"), c.detected);
+        Stores::Close();
+        if (!c.detected) continue;
+        // Put back on disk, not only in memory, and nothing is reported twice.
+        log::Capture again;
+        ASSERT_TRUE(Stores::Open(data));
+        EXPECT_EQ(Stores::Secure().GetInt("coins"), 6030);
+        EXPECT_FALSE(again.Contains("was rolled back"));
+        Stores::Close();
+    }
 }
 
 TEST(Stores, UseBeforeOpenReportsTheMistakeAndKeepsValuesInMemory) {

@@ -157,6 +157,15 @@ LoopbackServer::Reply Serve(std::string_view method, std::string_view path, int 
         return {"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + text};
     }
     if (path == "/huge-headers") return R::Respond("200 OK", "X-Pad: " + std::string(4000, 'p') + "\r\n", "", body);
+    if (path == "/long-header-line") {
+        return R::Respond("200 OK", "X-Pad: " + std::string(200'000, 'p') + "\r\n", "", body);
+    }
+    if (path == "/continue-flood") {
+        // Interim responses, each well under the cap, that together are far over it.
+        std::string interim;
+        for (int i = 0; i < 200; ++i) interim += "HTTP/1.1 100 Continue\r\nX-Pad: " + std::string(500, 'p') + "\r\n\r\n";
+        return {interim + R::Respond("200 OK", "", "ok", body).bytes};
+    }
     if (path == "/not-http") return {"SSH-2.0-OpenSSH_9.2\r\n\r\n"};
     if (path == "/to-hello") return R::Respond("302 Found", "Location: /hello\r\n", "", body);
     if (path == "/to-ftp") {
@@ -263,10 +272,26 @@ TEST_F(WebRequestTest, ABodyPastTheCapIsCutOffAndFailsAsTooLarge) {
 }
 
 TEST_F(WebRequestTest, HeadersPastTheirCapFailAsTooLarge) {
-    WebRequestSettings settings;
-    settings.maxHeaderBytes = 2048;
-    const auto request = Fetch("/huge-headers", settings);
-    EXPECT_EQ(request->result(), WebResult::TooLarge);
+    struct Case {
+        const char* path;
+        size_t cap;
+    };
+    // A field over a small cap; one line longer than libcurl buffers; many interim responses
+    // that only pass the cap together.
+    const Case cases[] = {{"/huge-headers", 2048}, {"/long-header-line", size_t{64} << 10}, {"/continue-flood", size_t{64} << 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        WebRequestSettings settings;
+        settings.maxHeaderBytes = c.cap;
+        const auto request = Fetch(c.path, settings);
+        EXPECT_EQ(request->result(), WebResult::TooLarge) << request->error();
+    }
+    // Interim responses under the cap in total are passed over to the real answer.
+    WebRequestSettings roomy;
+    roomy.maxHeaderBytes = size_t{1} << 20;
+    const auto request = Fetch("/continue-flood", roomy);
+    EXPECT_EQ(request->result(), WebResult::Success) << request->error();
+    EXPECT_EQ(request->text(), "ok");
 }
 
 TEST_F(WebRequestTest, RedirectsAreFollowedOnlyToHttpAndHttps) {

@@ -1,6 +1,7 @@
 // The remote-configuration backend on its own: defaults, fetch, activation that the next read
 // (and the next launch) sees, throttling across launches, bad files, and fetching over http.
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/FakeClock.h"
 #include "sdk/backends/LocalRemoteConfig.h"
@@ -9,9 +10,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "sdk/HostileServer.h"
 #include "sdk/LoopbackServer.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <thread>
 
@@ -249,6 +254,55 @@ TEST_F(LocalRemoteConfigTest, AnHttpAddressIsFetchedThroughTheFrameLoopsWebReque
     ASSERT_EQ(outcome, static_cast<int>(TaskOutcome::Completed));
     Activate(*rc);
     EXPECT_EQ(rc->GetValue("adsRate").LongValue(), 75);
+}
+
+TEST_F(LocalRemoteConfigTest, AHostileServerNeitherHangsTheFetchNorChangesAValue) {
+    engine::World world;
+    sdktest::HostileServer server;
+    constexpr int kMaxBytes = 64 * 1024;
+    const auto behaviours = sdktest::HostileServer::All(
+        kMaxBytes, sdktest::HostileServer::ReadFile(ORLO_SOURCE_DIR "/tests/sdk/fixtures/zeros-16mib.json.gz"));
+    server.Play(behaviours);
+    const auto limit = 1000ms;
+    std::chrono::milliseconds longest{0};
+    for (const auto& behaviour : behaviours) {
+        SCOPED_TRACE(behaviour.path);
+        const auto data = dir.Path() / behaviour.path.substr(1);
+        RemoteConfigSettings settings;
+        settings.address = server.Url(behaviour.path);
+        settings.maxBytes = kMaxBytes;
+        settings.fetchTimeoutSeconds = 1.0f;
+        auto rc = std::make_unique<LocalRemoteConfig>(data, settings);
+        Defaults(*rc);
+        std::atomic<int> outcome{-1};
+        const auto start = std::chrono::steady_clock::now();
+        rc->FetchAsync(0s, [&](TaskOutcome o) { outcome = static_cast<int>(o); });
+        while (outcome < 0 && std::chrono::steady_clock::now() - start < 10s) {
+            world.Step(1.0f / 60.0f);
+            rc->Tick();
+            rc->WaitIdle();
+            std::this_thread::sleep_for(2ms);
+        }
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        longest = std::max(longest, took);
+        EXPECT_EQ(outcome, static_cast<int>(TaskOutcome::Faulted));
+        EXPECT_LT(took, limit + 1500ms) << "the fetch outlived its time limit";
+        Activate(*rc);
+        EXPECT_EQ(rc->GetValue("adsRate").LongValue(), 120) << "a value from a bad answer was used";
+        EXPECT_EQ(rc->GetValue("adsRate").source(), ValueSource::Default);
+        rc.reset();
+        // What is on disk is whole: the next launch reads it without complaint and still has no
+        // fetched value, and no temporary file is left behind.
+        for (const auto& entry : std::filesystem::directory_iterator(data)) {
+            EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+        }
+        engine::log::Capture capture;
+        auto next = std::make_unique<LocalRemoteConfig>(data, settings);
+        EXPECT_FALSE(capture.Contains("unusable"));
+        EXPECT_EQ(next->GetValue("adsRate").source(), ValueSource::Static);
+    }
+    std::printf("hostile server: %zu behaviours, longest fetch %lld ms\n", behaviours.size(),
+                static_cast<long long>(longest.count()));
 }
 
 }  // namespace
