@@ -8,7 +8,10 @@ build="$root/build-asan"
 "$root/scripts/ensure-packages.sh" || exit 1
 flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 if [[ ! -f "$build/build.ninja" ]]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithAsserts \
+  # Warnings stay warnings here: the sanitizers' instrumentation makes GCC report false
+  # "maybe uninitialized" cases inside the standard library (std::regex); the normal build
+  # keeps them errors.
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithAsserts -DORLO_WARNINGS_AS_ERRORS=OFF \
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
     -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null || exit 1
