@@ -9,10 +9,12 @@
 #include "engine/core/World.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Browser.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/FrameClock.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/ProgramFolder.h"
+#include "engine/platform/SystemLanguage.h"
 #include "engine/render/FramePacer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
@@ -43,6 +45,15 @@ namespace {
 
 // The signal that asked the run to end (SIGINT or SIGTERM), or 0.
 std::atomic<int> g_quit{0};
+
+// Start-up time is told from here: the program's static set-up, after the libraries are loaded.
+const auto g_processStart = std::chrono::steady_clock::now();
+
+/// Tells, once, that the start scene's first frame has run: from here on the player's input counts.
+void ReportFirstFrame(const std::string& scene) {
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_processStart).count();
+    engine::log::Info("first interactive frame of '{}' {:.0f} ms after start", scene, ms);
+}
 
 void OnSignal(int sig) { g_quit = sig; }
 
@@ -92,6 +103,9 @@ int Run(const AppOptions& o) {
                            content.string());
         return 1;
     }
+    // --language stands for the device's setting (the command line has checked the name).
+    if (const auto language = engine::platform::ParseSystemLanguage(o.language))
+        engine::platform::SetSystemLanguage(*language);
     // Every layer's install step, dependencies first.
     engine::BootDef def;
     def.layers = {engine::kEngineLayer, framework::kFrameworkLayer, OrloSDK::kSdkLayer, game::kGameLayer};
@@ -128,6 +142,8 @@ int Run(const AppOptions& o) {
         engine::log::Warn("--screenshot needs rendering; none is written in a --headless run");
     }
     const bool headless = !renderer;
+    // Store pages, shared pictures and links are logged, not opened, where nobody looks.
+    engine::Browser::SetHeadless(headless || o.autoplay);
 
     engine::WorldOptions worldOptions;
     worldOptions.seed = o.seedGiven ? o.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -200,9 +216,11 @@ int Run(const AppOptions& o) {
                     if (!window->PumpEvents()) break;  // the window was closed
                     world.Step(window->offscreen() ? kStep : pacer.Wait());
                     window->Present();
+                    if (frame == 0) ReportFirstFrame(scene);
                     continue;
                 }
                 world.Step(kStep);
+                if (frame == 0) ReportFirstFrame(scene);
                 if (pacedHeadless) {
                     next += std::chrono::microseconds(16667);
                     std::this_thread::sleep_until(next);

@@ -2,6 +2,8 @@
 
 #include "app/AppOptions.h"
 
+#include "engine/platform/SystemLanguage.h"
+
 #include <CLI/CLI.hpp>
 
 namespace app {
@@ -36,7 +38,16 @@ std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitStatu
         ->check(CLI::IsMember({"map", "shop"}));
     cli.add_option("--channel", o.channel, "distribution channel of the build (GooglePlay, ...)");
     cli.add_option("--app-id", o.appId, "application identifier of the build");
-    cli.add_option("--language", o.language, "system language as the game reads it (e.g. English, Japanese)");
+    cli.add_option("--language", o.language, "the device's language: a name (German, ChineseTraditional) or a locale (de_DE)")
+        ->check(CLI::Validator(
+            [](const std::string& value) -> std::string {
+                if (engine::platform::ParseSystemLanguage(value)) return {};
+                std::string names;
+                for (const auto language : engine::platform::SystemLanguages())
+                    names += (names.empty() ? "" : ", ") + std::string(engine::platform::SystemLanguageName(language));
+                return "unknown language '" + value + "' (a locale such as de_DE, or one of " + names + ")";
+            },
+            "LANGUAGE"));
     cli.add_option("--ads", o.adsFile, "settings file of the test ad network");
     cli.add_option("--remote-config", o.remoteConfig, "where remote configuration is fetched from (file or http address)");
     cli.add_flag("--validate-content", o.validateContent, "check every scene and template, print figures, exit");

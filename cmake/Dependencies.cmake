@@ -22,6 +22,7 @@ add_library(orlo::stb ALIAS PkgConfig::STB)
 pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)
 pkg_check_modules(FRIBIDI REQUIRED IMPORTED_TARGET fribidi)
 pkg_check_modules(HTTPLIB IMPORTED_TARGET cpp-httplib)
+pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libavutil)
 
 # Bullet: CMake's own module (the package's config file is broken on Debian).
 find_package(Bullet REQUIRED)

@@ -35,6 +35,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
+#include "engine/video/VideoPlayer.h"
+#include "engine/ui/UIGradient.h"
 
 namespace engine {
 
@@ -75,7 +77,9 @@ void Install(engine::LayerInstall& in) {
         ui::Slider,
         ui::Text,
         ui::Toggle,
-        ui::ToggleGroup>();
+        ui::ToggleGroup,
+        video::VideoPlayer,
+        ui::UIGradient>();
 }
 
 }  // namespace engine

@@ -54,9 +54,29 @@
 #include "game/enemies/ZombieFireForAni.h"
 #include "game/frontend/HomeNPC.h"
 #include "game/frontend/HomeUI.h"
+#include "game/frontend/LanguageSetting.h"
+#include "game/frontend/LanguageSettingBtn.h"
+#include "game/frontend/Loading.h"
+#include "game/frontend/LoadingText.h"
 #include "game/frontend/PlayGetCoinAni.h"
+#include "game/frontend/QX_HomeBGSound.h"
+#include "game/frontend/QX_HomeMusicManager.h"
+#include "game/frontend/QX_LevelBGSound.h"
 #include "game/frontend/SoundManager.h"
 #include "game/frontend/WeaponValue.h"
+#include "game/common/QX_Share.h"
+#include "game/common/QX_SocialShare.h"
+#include "game/frontend/MyDailyRewards.h"
+#include "game/frontend/MyTimeRewards.h"
+#include "game/frontend/SignView.h"
+#include "game/presentation/BGResize.h"
+#include "game/presentation/Content.h"
+#include "game/presentation/GradientAni.h"
+#include "game/presentation/ObjDisable.h"
+#include "game/presentation/QX_ModifyShader.h"
+#include "game/presentation/QX_UIDisplay.h"
+#include "game/presentation/SetScreen.h"
+#include "game/presentation/ShowFPS.h"
 
 namespace game {
 
@@ -108,12 +128,32 @@ void Install(engine::LayerInstall& in) {
         TeammateAI,
         WeaponItem,
         Zombie,
+        LanguageSetting,
+        LanguageSettingBtn,
+        Loading,
+        LoadingText,
+        QX_HomeBGSound,
+        QX_HomeMusicManager,
+        QX_LevelBGSound,
+        SoundManager,
+        BGResize,
+        Content,
+        GradientAni,
+        ObjDisable,
+        QX_ModifyShader,
+        QX_UIDisplay,
+        SetScreen,
+        ShowFPS,
         ZombieFireForAni,
         HomeNPC,
         HomeUI,
         PlayGetCoinAni,
-        SoundManager,
-        WeaponValue>();
+        WeaponValue,
+        QX_Share,
+        QX_SocialShare,
+        MyDailyRewards,
+        MyTimeRewards,
+        SignView>();
 
     // What the services SDK reads of the game.
     static const SdkHost host;

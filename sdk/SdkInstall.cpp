@@ -9,6 +9,7 @@
 #include "sdk/backends/AdOverlay.h"
 #include "sdk/common/MyPool.h"
 #include "sdk/houseads/MyAds.h"
+#include "sdk/language/MyLanguage.h"
 #include "sdk/loading/MyLoading.h"
 #include "sdk/privacy/MyPrivacy.h"
 #include "sdk/privacy/PrivacyCN.h"
@@ -18,6 +19,17 @@
 #include "sdk/root/MoreGamesIDValue.h"
 #include "sdk/root/Orlo.h"
 #include "sdk/root/WorldVersionShow.h"
+#include "sdk/houseads/MyIconAD.h"
+#include "sdk/houseads/MyVideoAD.h"
+#include "sdk/privacy/NotchPanel.h"
+#include "sdk/privacy/PrivacyEN.h"
+#include "sdk/privacy/TextHyperlink.h"
+#include "sdk/removeads/RemoveAdsUI.h"
+#include "sdk/shake/MyShake.h"
+#include "sdk/social/MyReview.h"
+#include "sdk/social/MySocial.h"
+#include "sdk/social/Share.h"
+#include "sdk/tips/MyTips.h"
 
 namespace OrloSDK {
 
@@ -33,6 +45,7 @@ void Install(engine::LayerInstall& in) {
         AdOverlay,
         MyPool,
         MyAds,
+        MyLanguage,
         MyLoading,
         MyPrivacy,
         PrivacyCN,
@@ -41,7 +54,18 @@ void Install(engine::LayerInstall& in) {
         ChinaVersionShow,
         MoreGamesIDValue,
         Orlo,
-        WorldVersionShow>();
+        WorldVersionShow,
+        MyIconAD,
+        MyVideoAD,
+        NotchPanel,
+        PrivacyEN,
+        TextHyperlink,
+        RemoveAdsUI,
+        MyShake,
+        MyReview,
+        MySocial,
+        Share,
+        MyTips>();
 }
 
 }  // namespace OrloSDK

@@ -11,6 +11,7 @@
 #include "sdk/backends/TestAdNetwork.h"
 #include "sdk/common/Clients.h"
 #include "sdk/common/MainThreadDispatcher.h"
+#include "sdk/common/NetTime.h"
 #include "sdk/root/BuildConfig.h"
 #include "sdk/root/Orlo.h"
 
@@ -49,6 +50,24 @@ RemoteConfigSettings ReadRemoteConfigSettings() {
     return s;
 }
 
+// Remote configuration may move the time server and the world-clock service: the values
+// activated by an earlier launch apply from the start of this one.
+void UseRemoteTimeServers(const LocalRemoteConfig& remote) {
+    BuildConfig config = BuildConfig::Current();
+    bool changed = false;
+    for (auto [key, field] : {std::pair{"timeServerURL", &config.timeServerURL}, std::pair{"worldClockURL", &config.worldClockURL}}) {
+        const std::string value = remote.GetValue(key).StringValue();
+        if (value.empty()) continue;
+        if (!IsWebAddress(value)) {
+            engine::log::Warn("remote value \"{}\" is not an http or https address; the app table's is kept", key);
+            continue;
+        }
+        *field = value;
+        changed = true;
+    }
+    if (changed) BuildConfig::Install(std::move(config));
+}
+
 }  // namespace
 
 Services::Services(const SdkOptions& options) : options_(options) {
@@ -68,6 +87,8 @@ Services::Services(const SdkOptions& options) : options_(options) {
     }
     BuildConfig::Install(std::move(config));
 
+    NetClock::Reset();
+
     dispatcher_ = std::make_shared<MainThreadDispatcher>();
     MainThreadDispatcher::Install(dispatcher_);
 
@@ -80,6 +101,7 @@ Services::Services(const SdkOptions& options) : options_(options) {
     RemoteConfigSettings remote = ReadRemoteConfigSettings();
     if (!options.remoteConfig.empty()) remote.address = options.remoteConfig;
     remoteConfig_ = std::make_shared<LocalRemoteConfig>(options.dataFolder, remote);
+    UseRemoteTimeServers(*remoteConfig_);
 
     Clients::Install(ClientSet{adNetwork_->FirstClient(), adNetwork_->SecondClient(), analytics_, remoteConfig_});
 

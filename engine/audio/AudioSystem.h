@@ -36,9 +36,12 @@ struct AudioSystemOptions {
 };
 
 class AudioSystem : public WorldService<AudioSystem> {
-public:
+    // Made only by the world (World::AddService, or T::Get()): it owns its subsystems.
+    friend class World;
     /// Starts audio for the current World (adds its frame hook; opens the device unless headless).
     explicit AudioSystem(const AudioSystemOptions& options = {});
+
+public:
     ~AudioSystem();
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;

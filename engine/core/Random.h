@@ -23,6 +23,10 @@ public:
     static Vec2 insideUnitCircle();
     /// Raw 64 random bits.
     static uint64_t NextBits();
+    /// The generator's state, for state hashes; draws nothing.
+    static void CopyState(uint64_t out[4]) {
+        for (int i = 0; i < 4; ++i) out[i] = s_[i];
+    }
 
 private:
     static inline uint64_t s_[4] = {0x9E3779B97F4A7C15ull, 0xBF58476D1CE4E5B9ull,

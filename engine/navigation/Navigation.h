@@ -79,9 +79,12 @@ struct NavigationOptions {
 };
 
 class Navigation : public WorldService<Navigation> {
-public:
-    /// Created through Get() (the world's service list); the current world must exist.
+    // Made only by the world (World::AddService, or T::Get()): it owns its subsystems.
+    friend class World;
+    /// Hooks into the current world's frame.
     Navigation();
+
+public:
     ~Navigation();
     Navigation(const Navigation&) = delete;
     Navigation& operator=(const Navigation&) = delete;

@@ -35,9 +35,12 @@ class Collider;
 class Rigidbody;
 
 class PhysicsWorld : public WorldService<PhysicsWorld> {
-public:
-    /// Made by the current world's service list (PhysicsWorld::Get()); hooks into its frame.
+    // Made only by the world (World::AddService, or T::Get()): it owns its subsystems.
+    friend class World;
+    /// Hooks into the current world's frame.
     PhysicsWorld();
+
+public:
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <SDL.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -77,6 +78,30 @@ bool Browser::OpenURL(std::string_view url) {
     log::Info("open in browser: {}", url);
     if (g_headless.load(std::memory_order_relaxed)) return true;
     return SpawnOpener(std::string(url));
+}
+
+bool Browser::OpenFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(file, ec);
+    if (ec || !std::filesystem::is_regular_file(absolute, ec)) {
+        log::Warn("open file: refused \"{}\": not an existing file", file.string());
+        return false;
+    }
+    log::Info("open file: {}", absolute.string());
+    if (g_headless.load(std::memory_order_relaxed)) return true;
+    return SpawnOpener(absolute.string());
+}
+
+bool Browser::CopyToClipboard(std::string_view text) {
+    if (g_headless.load(std::memory_order_relaxed) || SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        log::Info("clipboard: {}", text);
+        return true;
+    }
+    if (SDL_SetClipboardText(std::string(text).c_str()) != 0) {
+        log::Warn("clipboard: cannot set the text: {}", SDL_GetError());
+        return false;
+    }
+    return true;
 }
 
 void Browser::SetHeadless(bool headless) { g_headless.store(headless, std::memory_order_relaxed); }

@@ -80,7 +80,7 @@ std::unique_ptr<SaveStore> SaveStore::Open(const fs::path& file) {
     for (const auto& [key, entry] : values->items()) {
         const json* type = entry.is_object() && entry.contains("type") ? &entry["type"] : nullptr;
         const json* value = entry.is_object() && entry.contains("value") ? &entry["value"] : nullptr;
-        std::optional<Value> parsed;
+        std::optional<Value> decoded;
         if (type != nullptr && value != nullptr && type->is_string()) {
             const auto& t = type->get_ref<const std::string&>();
             const bool isInt64 = value->is_number_integer() &&
@@ -88,28 +88,28 @@ std::unique_ptr<SaveStore> SaveStore::Open(const fs::path& file) {
                                       ? value->get<std::uint64_t>() <= std::numeric_limits<std::int64_t>::max()
                                       : true);
             if (t == "bool" && value->is_boolean()) {
-                parsed = value->get<bool>();
+                decoded = value->get<bool>();
             } else if (t == "int" && isInt64 && value->get<std::int64_t>() >= std::numeric_limits<int>::min() &&
                        value->get<std::int64_t>() <= std::numeric_limits<int>::max()) {
-                parsed = static_cast<int>(value->get<std::int64_t>());
+                decoded = static_cast<int>(value->get<std::int64_t>());
             } else if (t == "float" && value->is_number()) {
-                parsed = static_cast<float>(value->get<double>());
+                decoded = static_cast<float>(value->get<double>());
             } else if (t == "float" && value->is_null()) {
-                parsed = std::numeric_limits<float>::quiet_NaN();  // JSON has no NaN: written as null
+                decoded = std::numeric_limits<float>::quiet_NaN();  // JSON has no NaN: written as null
             } else if (t == "string" && value->is_string()) {
-                parsed = value->get<std::string>();
+                decoded = value->get<std::string>();
             } else if (t == "datetime" && isInt64) {
-                parsed = FromNanoseconds(value->get<std::int64_t>());
+                decoded = FromNanoseconds(value->get<std::int64_t>());
             } else if (t == "timespan" && isInt64) {
-                parsed = TimeSpan{value->get<std::int64_t>()};
+                decoded = TimeSpan{value->get<std::int64_t>()};
             }
         }
-        if (!parsed) {
+        if (!decoded) {
             log::Warn("{}: key \"{}\" holds an unreadable value; it reads as absent", file.string(), key);
             ++skipped;
             continue;
         }
-        store->values_.emplace(key, std::move(*parsed));
+        store->values_.emplace(key, std::move(*decoded));
     }
     // The next save rewrites the file without the skipped entries: keep the original bytes.
     if (skipped > 0) AtomicFile::CopyAside(file, "unreadable entries");

@@ -10,6 +10,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -137,6 +138,12 @@ bool WebRequest::ConfigureTransfer() {
     return detail::ConfigureEasy(t, this, url_, method_, settings_);
 }
 
+namespace {
+std::atomic<bool> g_reachable{true};
+}
+
+bool WebRequest::InternetReachable() { return g_reachable.load(std::memory_order_relaxed); }
+
 void WebRequest::CompleteTransfer(int curlCode) {
     Transfer& t = *transfer_;
     long status = 0;
@@ -144,6 +151,13 @@ void WebRequest::CompleteTransfer(int curlCode) {
     responseCode_ = status;
     const detail::TransferOutcome outcome = detail::Classify(t, static_cast<CURLcode>(curlCode), status);
     transfer_.reset();
+    // Only exchanges that went out to a server tell whether the network reaches one.
+    if (outcome.result == WebResult::Success || outcome.result == WebResult::ProtocolError ||
+        outcome.result == WebResult::TooLarge) {
+        g_reachable.store(true, std::memory_order_relaxed);
+    } else if (outcome.result == WebResult::ConnectionError || outcome.result == WebResult::Timeout) {
+        g_reachable.store(false, std::memory_order_relaxed);
+    }
     Finish(outcome.result, outcome.error);
 }
 
@@ -162,6 +176,7 @@ void WebRequest::UpdateProgress() {
 void WebRequest::Finish(WebResult result, std::string error) {
     manager_ = nullptr;
     result_ = result;
+
     error_ = std::move(error);
     if (result == WebResult::Refused || result == WebResult::TooLarge) {
         log::Warn("web request {} {}: {}: {}", MethodName(method_), WebAddress::ForLog(url_), ToString(result), error_);

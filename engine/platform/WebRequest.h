@@ -107,6 +107,12 @@ public:
     /// calling thread for at most `timeout`. True when a response with a status below 400 came.
     static bool ProbeBlocking(std::string_view url, std::chrono::milliseconds timeout);
 
+    /// The device's network reachability as far as this process has seen it: false after the
+    /// last finished http/https exchange could not reach its server (no connection, time-out),
+    /// true after it reached one (whatever the status), and true before any exchange ended.
+    /// Never blocks: it is what a label or an indicator asks every frame.
+    static bool InternetReachable();
+
     struct Transfer;  // libcurl state, defined in the .cpp
 
 private:

@@ -16,9 +16,12 @@ namespace engine {
 class WebRequest;
 
 class WebRequests : public WorldService<WebRequests> {
-public:
-    /// Joins the current world's frame loop. Created through Get(), not directly.
+    // Made only by the world (World::AddService, or T::Get()): it owns its subsystems.
+    friend class World;
+    /// Joins the current world's frame loop.
     WebRequests();
+
+public:
     /// Cancels every running request.
     ~WebRequests();
     WebRequests(const WebRequests&) = delete;

@@ -277,6 +277,27 @@ void SpriteAtlas::Pack() {
     ++version_;
 }
 
+bool SpriteAtlas::WritePixels(std::string_view name, const PixelImage& image) {
+    const SpriteInfo* s = Find(name);
+    if (!s || image.empty() || width_ <= 0) return false;
+    const int px = int(std::lround(s->uv.x * float(width_))), py = int(std::lround(s->uv.y * float(height_)));
+    const int w = int(std::lround((s->uv.z - s->uv.x) * float(width_)));
+    const int h = int(std::lround((s->uv.w - s->uv.y) * float(height_)));
+    if (w <= 0 || h <= 0 || px + w > width_ || py + h > height_) return false;
+    for (int y = 0; y < h; ++y) {
+        // Atlas rows run bottom-up, picture rows top-down.
+        const int sy = std::min(image.height - 1, (h - 1 - y) * image.height / h);
+        uint8_t* row = &pixels_[(size_t(py + y) * size_t(width_) + size_t(px)) * 4];
+        for (int x = 0; x < w; ++x) {
+            const int sx = std::min(image.width - 1, x * image.width / w);
+            std::copy_n(&image.rgba[(size_t(sy) * size_t(image.width) + size_t(sx)) * 4], 4, row + size_t(x) * 4);
+        }
+    }
+    dirtyLow_ = std::min(dirtyLow_, py);
+    dirtyHigh_ = std::max(dirtyHigh_, py + h - 1);
+    return true;
+}
+
 const SpriteInfo* SpriteAtlas::Find(std::string_view name) const {
     for (const SpriteInfo& s : sprites_) {
         if (s.name == name) return &s;

@@ -15,6 +15,7 @@
 
 #include "engine/core/Json.h"
 #include "engine/core/Math.h"
+#include "engine/render/PixelImage.h"
 
 #include <filesystem>
 #include <string>
@@ -54,6 +55,15 @@ public:
     const std::vector<uint8_t>& pixels() const { return pixels_; }
     /// Alpha (0..1) of a sprite's pixel, x and y from its lower-left corner.
     float AlphaAt(const SpriteInfo& sprite, int x, int y) const;
+    /// Paints a picture (rows from the top down) over a packed sprite, scaled to its size: how
+    /// downloaded icons and video frames reach the interface. False when there is no such sprite.
+    bool WritePixels(std::string_view name, const PixelImage& image);
+    /// Rows changed by WritePixels since the renderer last took them (low > high: none).
+    int dirtyLow() const { return dirtyLow_; }
+    int dirtyHigh() const { return dirtyHigh_; }
+    /// The renderer took the changed rows.
+    void ClearDirty() { dirtyLow_ = 1 << 30; dirtyHigh_ = -1; }
+
     /// Changes whenever the atlas is repacked.
     uint64_t version() const { return version_; }
     size_t size() const { return sprites_.size(); }
@@ -71,6 +81,8 @@ private:
     int width_ = 0, height_ = 0;
     Vec2 whiteUv_{0.0f};
     uint64_t version_ = 0;
+    int dirtyLow_ = 1 << 30;
+    int dirtyHigh_ = -1;
 };
 
 }  // namespace engine::render

@@ -96,8 +96,15 @@ char32_t NextCodepoint(std::string_view s, size_t& i) {
 /// Reads a rich-text tag at `i` ('<'); on success applies it and moves `i` past it.
 bool ReadTag(std::string_view s, size_t& i, std::vector<Color>& colors) {
     const size_t close = s.find('>', i);
-    if (close == std::string_view::npos || close - i > 40) return false;
+    if (close == std::string_view::npos) return false;
     const std::string_view tag = s.substr(i + 1, close - i - 1);
+    // A link's address is the label's to follow (TextHyperlink); it draws nothing.
+    if ((tag.starts_with("a href=") && tag.size() <= 2048 && tag.find_first_of(" \n", 7) == std::string_view::npos) ||
+        tag == "/a") {
+        i = close + 1;
+        return true;
+    }
+    if (close - i > 40) return false;
     if (tag.starts_with("color=")) {
         Color c;
         if (!ParseTagColor(tag.substr(6), c)) return false;

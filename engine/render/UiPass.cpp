@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIGradient.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -71,8 +72,16 @@ bool UiPass::Init(bool es) {
 }
 
 void UiPass::SyncSprites() {
-    const SpriteAtlas& atlas = SpriteAtlas::Main();
-    if (sprites_.id && spriteVersion_ == atlas.version()) return;
+    SpriteAtlas& atlas = SpriteAtlas::Main();
+    if (sprites_.id && spriteVersion_ == atlas.version()) {
+        // Pictures painted over sprites (icons, video frames): only their rows go up again.
+        if (atlas.dirtyHigh() >= atlas.dirtyLow()) {
+            sprites_.UpdateRows(atlas.dirtyLow(), atlas.dirtyHigh(), glc::kRgba8, atlas.pixels().data());
+            atlas.ClearDirty();
+        }
+        return;
+    }
+    atlas.ClearDirty();
     if (atlas.width() > 0) {
         sprites_.Create(atlas.width(), atlas.height(), glc::kRgba8, atlas.pixels().data(), true, false);
     } else {
@@ -98,6 +107,16 @@ void UiPass::AddQuad(const Vec3 c[4], const Vec4& uv, const Color& color, float 
     const Vec2 uvs[4] = {{uv.x, uv.y}, {uv.z, uv.y}, {uv.z, uv.w}, {uv.x, uv.w}};
     static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
     for (int i : kOrder) vertices_.push_back({c[i].x, c[i].y, c[i].z, uvs[i].x, uvs[i].y, r, g, b, a, mode});
+}
+
+void UiPass::AddQuad(const Vec3 c[4], const Vec4& uv, const Color colors[4], float mode) {
+    if (std::all_of(colors, colors + 4, [](const Color& k) { return Byte(k.a) == 0; })) return;
+    const Vec2 uvs[4] = {{uv.x, uv.y}, {uv.z, uv.y}, {uv.z, uv.w}, {uv.x, uv.w}};
+    static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
+    for (int i : kOrder) {
+        const Color& k = colors[i];
+        vertices_.push_back({c[i].x, c[i].y, c[i].z, uvs[i].x, uvs[i].y, Byte(k.r), Byte(k.g), Byte(k.b), Byte(k.a), mode});
+    }
 }
 
 void UiPass::AddSprite(std::string_view name, Vec2 center, Vec2 size, float degrees, const Color& color) {
@@ -165,9 +184,18 @@ void UiPass::AddImage(const ui::DrawItem& item) {
             r.height = h;
         }
     }
+    const ui::UIGradient* gradient = image->gameObject().GetComponent<ui::UIGradient>();
+    if (gradient && !gradient->enabled()) gradient = nullptr;
+    const ui::Rect whole = r;
     const auto quad = [&](float x0, float y0, float x1, float y1, const Vec4& q) {
         const Vec3 c[4] = {Apply(m, x0, y0), Apply(m, x1, y0), Apply(m, x1, y1), Apply(m, x0, y1)};
-        AddQuad(c, q, color, 0.0f);
+        if (!gradient) {
+            AddQuad(c, q, color, 0.0f);
+            return;
+        }
+        const Color colors[4] = {color * gradient->ColorAt(whole, {x0, y0}), color * gradient->ColorAt(whole, {x1, y0}),
+                                 color * gradient->ColorAt(whole, {x1, y1}), color * gradient->ColorAt(whole, {x0, y1})};
+        AddQuad(c, q, colors, 0.0f);
     };
 
     if (image->type == ui::ImageType::Sliced && sprite && glm::any(glm::greaterThan(sprite->border, Vec4(0.0f)))) {

@@ -54,6 +54,8 @@ public:
     // --- building blocks, also used for minimap icons and the frame-time readout ---
     /// Adds a quad with screen (or world) corners, lower-left first, counter-clockwise.
     void AddQuad(const Vec3 corners[4], const Vec4& uv, const Color& color, float mode);
+    /// A quad whose corners have colours of their own (a gradient), in corner order.
+    void AddQuad(const Vec3 corners[4], const Vec4& uv, const Color colors[4], float mode);
     /// Adds a sprite quad (unknown names draw plain) centred at `center` of `size` pixels,
     /// turned by `degrees` counter-clockwise.
     void AddSprite(std::string_view sprite, Vec2 center, Vec2 size, float degrees, const Color& color);

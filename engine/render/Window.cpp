@@ -1,5 +1,7 @@
 #include "engine/render/Window.h"
 
+#include "engine/platform/Screen.h"
+
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
 #include "engine/render/GlApi.h"
@@ -110,10 +112,22 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& requested) {
     w->UpdateSize();
     log::Info("window: {} x {} pixels{}, {} on {}", w->pixelWidth_, w->pixelHeight_,
               o.offscreen ? " (offscreen)" : "", w->glVersion_, w->glRenderer_);
+    Screen::SetResolutionHandler([window = w.get()](int width, int height, bool fullscreen) {
+        window->SetResolution(width, height, fullscreen);
+    });
     return w;
 }
 
+void Window::SetResolution(int width, int height, bool fullscreen) {
+    // Desktop fullscreen keeps the display's own mode; the size applies to the window.
+    if (!fullscreen) SetFullscreen(false);
+    SDL_SetWindowSize(window_, std::clamp(width, 64, 16384), std::clamp(height, 64, 16384));
+    if (fullscreen) SetFullscreen(true);
+    UpdateSize();
+}
+
 Window::~Window() {
+    Screen::SetResolutionHandler(nullptr);
     Input::CloseDevices();
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     UnloadGlFunctions();

@@ -56,6 +56,9 @@ public:
 
     /// Switches between windowed and desktop fullscreen.
     void SetFullscreen(bool fullscreen);
+    /// Sizes the window's drawing area to `width` x `height` pixels, then goes fullscreen or
+    /// windowed (engine::Screen::SetResolution comes here).
+    void SetResolution(int width, int height, bool fullscreen);
     bool fullscreen() const { return fullscreen_; }
     /// True once the window was closed by the user or the system.
     bool quitRequested() const { return quit_; }

@@ -133,7 +133,7 @@ void WorldPass::FillInstance(const MeshRenderer& r, const Mat4& m, MeshInstance&
     out.sizeLayer[3] = float(std::min(r.textureLayer_, textureCount_ - 1));
     out.params[0] = r.material.tiling.x;
     out.params[1] = r.material.tiling.y;
-    out.params[2] = std::clamp(r.material.emission, 0.0f, 1.0f);
+    out.params[2] = r.material.unlit() ? 1.0f : std::clamp(r.material.emission, 0.0f, 1.0f);
     out.params[3] = 0.0f;
 }
 

@@ -43,11 +43,14 @@ enum class TweenProperty : uint8_t {
 };
 
 class TweenManager : public WorldService<TweenManager> {
-public:
+    // Made only by the world (World::AddService, or T::Get()): it owns its subsystems.
+    friend class World;
     /// Hooks into `world`; room for `capacity` tweens before the pool grows.
     explicit TweenManager(World& world, size_t capacity = 256);
     /// Hooks into the current world.
     TweenManager();
+
+public:
     ~TweenManager();
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;

@@ -33,6 +33,10 @@ class GameObject;
 namespace framework {
 
 class SurfaceEffects : public engine::WorldService<SurfaceEffects> {
+    // Made only by the world (World::AddService, or T::Get()): it owns its subsystems.
+    friend class engine::World;
+    SurfaceEffects();
+
 public:
     /// How effects are created: template root, position, rotation -> the new object (or null).
     using Factory = std::function<engine::GameObject*(engine::GameObject* prefab, const engine::Vec3& position,
@@ -40,7 +44,6 @@ public:
     /// How impact sounds are played: clip name and world position.
     using SoundPlayer = std::function<void(const std::string& clip, const engine::Vec3& position)>;
 
-    SurfaceEffects();
     ~SurfaceEffects();
 
     /// Installs the creation of effect objects (empty: plain copies). Kept across worlds.

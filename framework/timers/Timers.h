@@ -23,8 +23,11 @@ struct TimerHandle {
 
 /// The timers of the live world (a per-world service ticked after Update).
 class Timers : public engine::WorldService<Timers> {
-public:
+    // Made only by the world (World::AddService, or T::Get()): it owns its subsystems.
+    friend class engine::World;
     Timers();
+
+public:
     ~Timers();
 
     /// Runs `action` after `delay` seconds of game time.

@@ -1,9 +1,8 @@
 #pragma once
 // What the end panels call for three services that live outside the battle: the house-ad icon,
 // the store's review prompt and the platform's share sheet. Each is a small interface with one
-// installed implementation; the app (or a test) installs the real ones. Until the house ads,
-// the review service and sharing are built, the installed ones are placeholders that show
-// nothing and say so in the log.
+// installed implementation: by default the publisher SDK's (MyIconAD in the panel's slot, the
+// root's MyReview, the SDK's share sheet); a test may install its own.
 
 #include <memory>
 #include <string>
@@ -54,20 +53,20 @@ public:
     static void InstallShare(std::unique_ptr<ShareService> service);
 };
 
-/// Placeholder until the house ads exist: shows no icon and logs the call.
-class NoIconAdYet final : public IconAdService {
+/// The house-ad icon of the SDK: the MyIconAD in the slot starts its rotation.
+class HouseIconAd final : public IconAdService {
 public:
     void ShowMyIconAd(engine::GameObject* slot) override;
 };
 
-/// Placeholder until the review service exists: shows no dialog and logs the call.
-class NoReviewPromptYet final : public ReviewService {
+/// The root's review service.
+class SdkReviewPrompt final : public ReviewService {
 public:
     void ShowReviewsUI() override;
 };
 
-/// Placeholder until sharing exists: opens no sheet and logs the text it was given.
-class NoShareSheetYet final : public ShareService {
+/// The SDK's share sheet, text only.
+class SdkShareSheet final : public ShareService {
 public:
     void ShareText(std::string_view text) override;
 };

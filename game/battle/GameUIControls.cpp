@@ -21,6 +21,7 @@
 #include "framework/player/TouchLook.h"
 #include "framework/weapons/Weapon.h"
 #include "framework/weapons/WeaponHandler.h"
+#include "game/frontend/LanguageSetting.h"
 #include "game/state/ConstData.h"
 #include "game/state/GameData.h"
 #include "game/state/QX_Data.h"
@@ -165,7 +166,7 @@ void GameUI::ListenToActivities(bool on) {
 void GameUI::ReadShortcuts() {
     const framework::InputSource& in =
         playerTouchSmooth ? playerTouchSmooth->source() : static_cast<framework::InputSource&>(framework::EngineInputSource::Main());
-    if (!in.GetKeyDown(framework::InputKey::Escape)) return;
+    if (!in.GetKeyDown(framework::InputKey::Escape) || LanguageSetting::HoldsBackKey()) return;
     // The back key steps back one level: out of the pause panel, out of the scope, else into pause.
     if (Shown(pauseUi)) {
         ClickPauseResumeBtn();

@@ -13,10 +13,11 @@
 #include "game/bot/MenuBot.h"
 #include "game/frontend/HomeUI.h"
 #include "game/state/GameData.h"
-#include "sdk/backends/AdOverlay.h"
+#include "sdk/ads/FullScreenAd.h"
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace game::bot {
 
@@ -168,13 +169,12 @@ void Run::Menu() {
 }
 
 bool Run::HandleAd() {
-    engine::GameObject* overlay = engine::GameObject::Find(OrloSDK::AdOverlay::kObjectName);
-    const auto* ad = overlay ? overlay->GetComponent<OrloSDK::AdOverlay>() : nullptr;
+    const std::optional<OrloSDK::FullScreenAdView> ad = OrloSDK::FindFullScreenAd();
     if (!ad) return false;
     // A video the bot asked for is watched to its end; any other ad is closed when it can be.
-    const bool watching = ad->settings().rewarded && !ad->finished();
-    if (!watching && ad->closable() && Ready()) {
-        const engine::ui::PressResult r = engine::ui::Press(std::string(OrloSDK::AdOverlay::kObjectName) + "/CloseBtn");
+    const bool watching = ad->rewarded && !ad->finished;
+    if (!watching && ad->closable && Ready()) {
+        const engine::ui::PressResult r = engine::ui::Press(ad->closeButtonPath);
         wait_ = options_.readDelay;
         if (r != engine::ui::PressResult::Pressed && !pressWarned_) {
             engine::log::Info("autoplay: the ad's close button did not take the tap ({})", engine::ui::ToString(r));

@@ -419,8 +419,8 @@ void BattleBot::Step(float dt) {
     const float range = skill_.sightRange;
     const framework::WeaponShooter* shooter = Shooter();
     const Vec3 origin = shooter ? shooter->ShotOrigin(eye) : eye;
-    const auto lands = [&](const Vec3& view) {
-        const Vec3 direction = shooter ? shooter->ShotDirection(eye, view, origin) : view;
+    const auto lands = [&](const Vec3& aimedView) {
+        const Vec3 direction = shooter ? shooter->ShotDirection(eye, aimedView, origin) : aimedView;
         return senses_.UnderCrosshair(origin, direction, range, mask) >= 0;
     };
     const bool fire = target_ >= 0 && !aim_.reacting() && lands(aim_.predictedView()) && lands(forward);

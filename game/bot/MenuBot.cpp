@@ -6,6 +6,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/frontend/HomeUI.h"
+#include "game/frontend/MyDailyRewards.h"
+#include "sdk/houseads/MyVideoAD.h"
 #include "game/state/GameData.h"
 #include "game/state/WeaponCatalogue.h"
 
@@ -66,6 +68,7 @@ MenuBot::MenuBot(MenuPlan plan, TapFn tap, LineFn output)
 
 const char* MenuBot::StateName() const {
     switch (state_) {
+        case State::Daily: return "looking at the daily reward";
         case State::Main: return "main screen";
         case State::Settings: return "setting the sound";
         case State::CloseSettings: return "closing the settings";
@@ -105,6 +108,19 @@ bool MenuBot::TapObject(engine::GameObject* object, float along) { return object
 
 int MenuBot::Balance(const HomeUI& ui) const { return NumberIn(TextOf(ui.hasCoinCount)); }
 
+bool MenuBot::CloseHouseVideoAd() {
+    // A person closes the house video ad that pops up over the menu.
+    OrloSDK::MyVideoAD* video = engine::FindObjectOfType<OrloSDK::MyVideoAD>();
+    if (!video) return false;
+    for (auto* close : {video->CloseHPAdBtn.Get(), video->CloseSPAdBtn.Get()}) {
+        if (close && close->gameObject().activeInHierarchy()) {
+            TapObject(&close->gameObject());
+            return true;
+        }
+    }
+    return false;
+}
+
 bool MenuBot::DismissTips(HomeUI& ui) {
     if (!Shown(ui.tipsUi)) return false;
     TapObject(ObjectOf(ui.tipsUiOkBtn));
@@ -130,7 +146,40 @@ bool MenuBot::Step() {
     // The start-up loading screen or the battle's loading panel: nothing to tap yet.
     if (Shown(ui->loadingObj) || Shown(ui->loadingUi)) return false;
     if (state_ != State::Buy && DismissTips(*ui)) return false;
+    if (CloseHouseVideoAd()) return false;
     switch (state_) {
+        case State::Daily: {
+            // The calendar opens once its time request answered; a run without network time
+            // gives up after a few seconds and goes on to play.
+            MyDailyRewards* daily = dailyLooked_ ? nullptr : engine::FindObjectOfType<MyDailyRewards>();
+            if (!daily) {
+                state_ = State::Main;
+                break;
+            }
+            if (!daily->dailyUI || !daily->dailyUI->activeSelf()) {
+                // The calendar waits five seconds of game time for the server; a headless run
+                // may pass them before the answer came, so the bot asks again a few times.
+                const bool asking = daily->IsSequenceRunning("TryShowDailyUI");
+                if (!asking && dailyTaps_ < 5 && TapObject(ObjectOf(ui->dailyRewardedBtn))) ++dailyTaps_;
+                if (++dailyWaitFrames_ > 60 * 60 || (!asking && dailyTaps_ >= 5)) {
+                    dailyLooked_ = true;
+                    state_ = State::Main;
+                }
+                break;
+            }
+            const int before = GameData::GetMoneyCount();
+            const int day = daily->availableRewardDay;
+            if (!daily->claimDailyRewardBtn || !TapObject(&daily->claimDailyRewardBtn->gameObject())) break;
+            dailyLooked_ = true;
+            nlohmann::ordered_json j;
+            j["event"] = "daily_reward";
+            j["day"] = day;
+            j["coins"] = GameData::GetMoneyCount() - before;
+            j["balance"] = GameData::GetMoneyCount();
+            output_(j.dump());
+            state_ = State::Main;
+            break;
+        }
         case State::Main:
             if (plan_.settings && !Shown(ui->menuUi)) {
                 if (TapObject(ObjectOf(ui->homeSettingBtn))) state_ = State::Settings;

@@ -51,7 +51,7 @@ public:
     static std::string ShopLine(const std::string& weapon, const char* action, int coins, int balance);
 
 private:
-    enum class State { Main, Settings, CloseSettings, OpenShop, Survey, Buy, OpenMap, PickMap, PickMode, PickPage, PickLevel, Play, Done };
+    enum class State { Daily, Main, Settings, CloseSettings, OpenShop, Survey, Buy, OpenMap, PickMap, PickMode, PickPage, PickLevel, Play, Done };
 
     struct Seen {
         std::string name;
@@ -69,6 +69,8 @@ private:
 
     bool TapObject(engine::GameObject* object, float along = -1.0f);
     bool DismissTips(HomeUI& ui);
+    /// Closes the house video ad when it is up; true when it tapped.
+    bool CloseHouseVideoAd();
     void Survey(HomeUI& ui);
     void PlanPurchases();
     void Buy(HomeUI& ui);
@@ -79,7 +81,11 @@ private:
     MenuPlan plan_;
     TapFn tap_;
     LineFn output_;
-    State state_ = State::Main;
+    State state_ = State::Daily;
+    int dailyWaitFrames_ = 0;
+    int dailyTaps_ = 0;
+    /// The daily calendar is looked at once per run.
+    static inline bool dailyLooked_ = false;
     std::vector<Seen> seen_;
     std::vector<Purchase> purchases_;
     size_t nextPurchase_ = 0;

@@ -12,16 +12,21 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Browser.h"
 #include "engine/platform/Input.h"
+#include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/battle/BattleServices.h"
 #include "game/battle/GameUI.h"
+#include "game/frontend/MyTimeRewards.h"
+#include "game/frontend/LanguageSetting.h"
 #include "game/frontend/SoundManager.h"
 #include "game/state/GameData.h"
 #include "sdk/ads/Ads.h"
 #include "sdk/audio/MySound.h"
+#include "sdk/houseads/MyVideoAD.h"
+#include "sdk/removeads/MyRemoveAds.h"
 #include "sdk/privacy/MyPrivacy.h"
 #include "sdk/root/MyGameConfig.h"
 #include "sdk/root/Orlo.h"
@@ -76,7 +81,10 @@ void HomeUI::Awake() {
     engine::Time::SetTimeScale(1.0f);
 }
 
-void HomeUI::OnEnable() { Listen(true); }
+void HomeUI::OnEnable() {
+    Listen(true);
+    StartSequence("CheckShowTimeRewardShow", CheckShowTimeRewardShow());
+}
 
 void HomeUI::OnDisable() { Listen(false); }
 
@@ -107,7 +115,8 @@ OrloSDK::Ads* HomeUI::ads() const {
 
 void HomeUI::Update() {
     // The back key leaves whatever covers the screen, one layer per press.
-    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) BackOutOfDialog();
+    // The language panel over a dialog takes the back key itself.
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape) && !LanguageSetting::HoldsBackKey()) BackOutOfDialog();
 }
 
 bool HomeUI::BackOutOfDialog() {
@@ -196,8 +205,18 @@ void HomeUI::PlaySound(const engine::AudioClipPtr& clip) const {
     if (SoundManager* sm = SoundManager::Instance()) sm->Play2DSound(clip, GameData::SoundVolume, 0.0f);
 }
 
-// The house video ad sits in its slot; the house ads themselves fill it when they exist.
-void HomeUI::ShowVideoAds(bool shown) { SetShown(myVideoAd, shown); }
+// The house video ad sits in its slot: showing it chooses the next video, hiding it closes both layouts.
+void HomeUI::ShowVideoAds(bool shown) {
+    OrloSDK::MyVideoAD* video = myVideoAd ? myVideoAd->GetComponent<OrloSDK::MyVideoAD>() : nullptr;
+    if (shown) {
+        SetShown(myVideoAd, true);
+        if (video) video->ShowMyVideoAd();
+    } else if (video) {
+        video->HideMyVideoAd();
+    } else {
+        SetShown(myVideoAd, false);
+    }
+}
 
 void HomeUI::ShowIconAd() { BattleServices::IconAd().ShowMyIconAd(myIconAd.Get()); }
 
@@ -277,11 +296,12 @@ void HomeUI::ClickTermsBtn() {
 
 void HomeUI::ClickLanguageBtn() {
     PlaySound(buttonSound);
-    if (!languageUi.Get()) {
-        engine::log::Info("home: this scene has no language panel");
-        return;
+    // A panel of the scene's own if it has one, else the language panel template on top.
+    if (languageUi.Get()) {
+        SetShown(languageUi, true);
+    } else {
+        LanguageSetting::Show();
     }
-    SetShown(languageUi, true);
 }
 
 void HomeUI::ClickTipsUiOkBtn() {
@@ -291,12 +311,47 @@ void HomeUI::ClickTipsUiOkBtn() {
 
 void HomeUI::ClickRemoveAdsBtn() {
     OrloSDK::MySound::PlayBtnSound();
-    engine::log::Info("home: the ad-removal panel is not part of this build yet");
+    OrloSDK::Orlo* root = OrloSDK::Orlo::Instance();
+    if (OrloSDK::MyRemoveAds* removal = root ? root->myRemoveAds() : nullptr) removal->StartShowRemoveAdsUI();
 }
 
 void HomeUI::OnClickTimeRewardedBtn() {
     PlaySound(buttonSound);
     SetShown(myTimeRewards, true);
+    if (MyTimeRewards* timed = myTimeRewards ? myTimeRewards->GetComponent<MyTimeRewards>() : nullptr) timed->ShowTimeRewardedUI();
+}
+
+engine::Sequence HomeUI::CheckShowTimeRewardShow() {
+    MyTimeRewards* timed = myTimeRewards ? myTimeRewards->GetComponent<MyTimeRewards>() : nullptr;
+    if (!timed) co_return;
+    const engine::Ref<MyTimeRewards> ref(timed);
+    if (timed->currentTimeRewardedNum > 4) {
+        if (timeRewardedBtn) timeRewardedBtn->gameObject().SetActive(false);
+        co_return;
+    }
+    while (ref && ref->timeCounterSeconds >= 0) {
+        co_await engine::Wait(1.0f);
+        MyTimeRewards* t = ref.Get();
+        if (!t) co_return;
+        const int n = t->currentTimeRewardedNum;
+        if (n >= 1 && n <= 4) {
+            if (engine::ui::Text* source = t->TimeText(n)) SetText(timeRewardedTimeCountText, source->text());
+        }
+        const bool paused = t->timeCounterSeconds != 0;
+        if (paused != aniPaused) {
+            aniPaused = paused;
+            engine::TweenAnimation* attention =
+                timeRewardedBtn ? timeRewardedBtn->gameObject().GetComponent<engine::TweenAnimation>() : nullptr;
+            if (attention) {
+                if (paused) {
+                    attention->Pause();
+                } else {
+                    attention->Play();
+                }
+            }
+        }
+        if (t->timeCounterSeconds == 0) co_return;  // every stage has ended: the button keeps calling
+    }
 }
 
 void HomeUI::ShowTips(std::string_view title, std::string_view body) {

@@ -62,7 +62,9 @@ public:
     // ---- Services ----------------------------------------------------------------------
     ObjectRef myIconAd;       ///< Slot of the house icon ad.
     ObjectRef myVideoAd;      ///< Slot of the house video ad.
-    ObjectRef myTimeRewards;  ///< The timed-reward panel.
+    ObjectRef myTimeRewards;  ///< The timed-reward panel (carries MyTimeRewards).
+    /// The attention animation of timeRewardedBtn is paused (it plays once every stage has ended).
+    bool aniPaused = true;
 
     // ---- Screens and dialogs -----------------------------------------------------------
     ObjectRef loadingObj;  ///< The start-up loading screen (first entry of a process only).
@@ -210,6 +212,8 @@ public:
     void ClickTipsUiOkBtn();
     void ClickRemoveAdsBtn();
     void OnClickTimeRewardedBtn();
+    /// Mirrors the running countdown of the timed reward on its home button, every second.
+    engine::Sequence CheckShowTimeRewardShow();
     void ClickMenuBackBtn();
     void ClickMenuTaskBtn();
     void ClickMenuRankBtn();

@@ -8,6 +8,7 @@
 #include "sdk/ads/MyAdmobAds.h"
 #include "sdk/ads/MyUnityAds.h"
 #include "sdk/common/MyTools.h"
+#include "sdk/privacy/MyPrivacy.h"
 #include "sdk/remoteconfig/MyFirebase.h"
 #include "sdk/removeads/MyRemoveAds.h"
 #include "sdk/root/Host.h"
@@ -63,6 +64,20 @@ void Ads::OnDestroy() { OnRewardVideoCompletedEvent.Unsubscribe(completedSub_); 
 void Ads::InitServices() {
     if (hasInitServices) return;
     hasInitServices = true;
+    if (!MyPrivacy::HasConsent()) {
+        // A China build starts no ad network, analytics or remote configuration before the
+        // player agreed; a refusal quits with nothing sent.
+        engine::log::Info("services wait for the player's consent");
+        StartSequence("InitServicesAfterConsent", [](Ads* self) -> engine::Sequence {
+            co_await engine::WaitUntil([] { return MyPrivacy::HasConsent(); });
+            self->StartServices();
+        }(this));
+        return;
+    }
+    StartServices();
+}
+
+void Ads::StartServices() {
     if (MyAdmobAds* first = myAdmobAds()) first->InitializeAds();
     if (MyUnityAds* second = myUnityAds()) second->InitializeAds();
     if (MyFirebase* firebase = myFirebase()) firebase->InitFirebase();

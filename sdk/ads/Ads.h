@@ -108,6 +108,8 @@ public:
     void OnApplicationFocus(bool hasFocus) override;
 
 private:
+    // The two networks, then remote configuration and analytics.
+    void StartServices();
     bool VideoRemovedAds();
     void SetAdsRate(int seconds);
 

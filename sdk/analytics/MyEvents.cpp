@@ -64,4 +64,8 @@ void MyEvents::LogAdImpressionEvent(bool isRewardAd, AdSource adSource) {
     Log("my_ad_impression", {{"my_is_reward", Text(isRewardAd)}, {"my_ad_source", std::string(Name(adSource))}});
 }
 
+void MyEvents::LogHouseAdImpressionEvent(std::string_view kind, std::string_view name) {
+    Log("my_house_ad_impression", {{"my_ad_kind", std::string(kind)}, {"my_ad_name", std::string(name)}});
+}
+
 }  // namespace OrloSDK

@@ -41,6 +41,8 @@ public:
     static void LogRewardVideoCompleteEvent(AdSource adSource);
     /// "my_ad_impression" with "my_is_reward" and "my_ad_source".
     static void LogAdImpressionEvent(bool isRewardAd, AdSource adSource);
+    /// "my_house_ad_impression" with "my_ad_kind" ("icon" or "video") and "my_ad_name".
+    static void LogHouseAdImpressionEvent(std::string_view kind, std::string_view name);
 };
 
 }  // namespace OrloSDK

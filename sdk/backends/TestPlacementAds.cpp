@@ -139,17 +139,17 @@ void TestPlacementAds::Show(const std::string& placementId, PlacementShowListene
     // The overlay holds the network weakly: an ad left on screen must not keep it alive.
     std::weak_ptr<TestAdNetwork> weak = network;
     callbacks.onClosed = [this, weak, placementId, listener](bool watched) {
-        auto network = weak.lock();
-        if (!network) return;
+        auto live = weak.lock();
+        if (!live) return;
         const PlacementShowCompletion state = watched ? PlacementShowCompletion::Completed : PlacementShowCompletion::Skipped;
-        network->Deliver([this, placementId, listener, state] {
+        live->Deliver([this, placementId, listener, state] {
             if (listener && Alive(listener)) listener->OnShowComplete(placementId, state);
         });
     };
     callbacks.onClicked = [this, weak, placementId, listener] {
-        auto network = weak.lock();
-        if (!network) return;
-        network->Deliver([this, placementId, listener] {
+        auto live = weak.lock();
+        if (!live) return;
+        live->Deliver([this, placementId, listener] {
             if (listener && Alive(listener)) listener->OnShowClick(placementId);
         });
     };

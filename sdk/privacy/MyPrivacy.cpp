@@ -5,12 +5,17 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Browser.h"
+#include "engine/platform/Stores.h"
 #include "sdk/root/MyGameConfig.h"
 #include "sdk/root/Orlo.h"
 
 namespace OrloSDK {
 
 ORLO_DEFINE_COMPONENT(MyPrivacy)
+
+bool MyPrivacy::HasConsent() {
+    return !Orlo::IsChinaVersion() || engine::platform::Stores::Prefs().GetInt(SHOW_PRIVACY, 0) != 0;
+}
 
 void MyPrivacy::ShowPrivacyUI() {
     if (Orlo::IsChinaVersion()) {

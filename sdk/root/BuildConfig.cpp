@@ -191,6 +191,10 @@ BuildConfig BuildConfig::Parse(std::string_view text, std::string_view sourceNam
             }
         }
     }
+    if (const auto it = j.find("networkTime"); it != j.end() && it->is_object()) {
+        r.String(*it, "timeServer", config.timeServerURL, "networkTime.");
+        r.String(*it, "worldClock", config.worldClockURL, "networkTime.");
+    }
     if (const auto it = j.find("brands"); it != j.end() && it->is_object()) {
         if (const auto b = it->find("orlo"); b != it->end() && b->is_object()) {
             r.String(*b, "privacyURL", config.orloPrivacyURL, "brands.orlo.");

@@ -71,6 +71,12 @@ struct BuildConfig {
     /// Longest time a connectivity probe may hold its caller. [Limit: 100 ms .. 30 s]
     std::chrono::milliseconds probeTimeout{3000};
 
+    /// Web server whose Date response header gives the network time of the daily calendar and
+    /// the ad removal (any server that sends a standard Date header). "" reads as offline.
+    std::string timeServerURL;
+    /// World-clock service asked for today's date (its path is "/api/json/est/now").
+    std::string worldClockURL;
+
     /// Privacy and terms pages of the Orlo brand and of the publisher's other brand.
     std::string orloPrivacyURL, orloTermsURL, otherPrivacyURL, otherTermsURL;
 

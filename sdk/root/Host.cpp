@@ -9,6 +9,7 @@ namespace {
 class NeutralHost final : public Host {
 public:
     std::string RwdPlacementName() const override { return {}; }
+    void SetRwdPlacementName(std::string_view) const override {}
     bool HasAdsRemoved() const override { return false; }
 };
 

@@ -4,6 +4,7 @@
 // the few game values they need through it.
 
 #include <string>
+#include <string_view>
 
 namespace OrloSDK {
 
@@ -14,6 +15,9 @@ public:
     /// The name of the rewarded-video placement the game asked for last ("MenuGetCoins"), as
     /// analytics sends it.
     virtual std::string RwdPlacementName() const = 0;
+    /// Makes the named placement the one the game asked for last (a screen of the SDK that
+    /// offers a rewarded video of its own, "home_remove_ads"). An unknown name changes nothing.
+    virtual void SetRwdPlacementName(std::string_view name) const = 0;
     /// True when the player has removed ads for good.
     virtual bool HasAdsRemoved() const = 0;
 

@@ -8,8 +8,12 @@
 #include "sdk/ads/Ads.h"
 #include "sdk/common/MyTools.h"
 #include "sdk/houseads/MyAds.h"
+#include "sdk/language/MyLanguage.h"
 #include "sdk/privacy/MyPrivacy.h"
 #include "sdk/removeads/MyRemoveAds.h"
+#include "sdk/shake/MyShake.h"
+#include "sdk/social/MyReview.h"
+#include "sdk/tips/MyTips.h"
 
 namespace OrloSDK {
 
@@ -17,13 +21,16 @@ ORLO_DEFINE_COMPONENT(Orlo)
 
 namespace {
 constexpr int kTargetFrameRate = 60;
-constexpr const char* kShowPrivacyKey = "showPrivacy";
 }  // namespace
 
 Ads* Orlo::ads() { return Service(ads_); }
 MyAds* Orlo::myAds() { return Service(myAds_); }
 MyPrivacy* Orlo::myPrivacy() { return Service(myPrivacy_); }
 MyRemoveAds* Orlo::myRemoveAds() { return Service(myRemoveAds_); }
+MyReview* Orlo::myReview() { return Service(myReview_); }
+MyShake* Orlo::myShake() { return Service(myShake_); }
+MyTips* Orlo::myTips() { return Service(myTips_); }
+MyLanguage* Orlo::myLanguage() { return Service(myLanguage_); }
 
 bool Orlo::IsChinaVersion() {
     const Orlo* root = Instance();
@@ -43,7 +50,7 @@ void Orlo::Awake() {
 
     engine::Time::SetTargetFrameRate(kTargetFrameRate);
 
-    if (IsChinaVersion() && engine::platform::Stores::Prefs().GetInt(kShowPrivacyKey, 0) == 0) {
+    if (IsChinaVersion() && engine::platform::Stores::Prefs().GetInt(MyPrivacy::SHOW_PRIVACY, 0) == 0) {
         MyPrivacy* privacy = myPrivacy();
         if (!QX_ASSERT(privacy, "the services root needs a MyPrivacy beside it for the privacy gate")) {
             engine::Time::SetTimeScale(1.0f);  // no panel to accept: never freeze the game

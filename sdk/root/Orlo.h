@@ -13,8 +13,12 @@ namespace OrloSDK {
 
 class Ads;
 class MyAds;
+class MyLanguage;
 class MyPrivacy;
 class MyRemoveAds;
+class MyReview;
+class MyShake;
+class MyTips;
 
 class Orlo final : public engine::Component {
     ORLO_COMPONENT(Orlo)
@@ -39,6 +43,14 @@ public:
     MyPrivacy* myPrivacy();
     /// Ad removal by video on the root's object.
     MyRemoveAds* myRemoveAds();
+    /// The store review service on the root's object.
+    MyReview* myReview();
+    /// Vibration and haptics on the root's object.
+    MyShake* myShake();
+    /// Short notices on the root's object.
+    MyTips* myTips();
+    /// The interface language on the root's object.
+    MyLanguage* myLanguage();
 
     /// True when the live root's channel is neither GooglePlay nor WDiOS (the build's channel
     /// when no root exists yet).
@@ -62,6 +74,10 @@ private:
     engine::Ref<MyAds> myAds_;
     engine::Ref<MyPrivacy> myPrivacy_;
     engine::Ref<MyRemoveAds> myRemoveAds_;
+    engine::Ref<MyReview> myReview_;
+    engine::Ref<MyShake> myShake_;
+    engine::Ref<MyTips> myTips_;
+    engine::Ref<MyLanguage> myLanguage_;
 
     static inline engine::Ref<Orlo> instance_;
 

@@ -21,6 +21,7 @@
 #include "sdk/backends/TestMobileAds.h"
 #include "sdk/backends/TestPlacementAds.h"
 #include "sdk/remoteconfig/MyFirebase.h"
+#include "sdk/root/BuildConfig.h"
 #include "sdk/root/Host.h"
 #include "sdk/root/Orlo.h"
 #include "support/ContentDir.h"
@@ -38,9 +39,10 @@ namespace sdktest {
 /// The game's side of the SDK, settable by tests.
 class TestHost final : public OrloSDK::Host {
 public:
-    std::string placement = "Null";
+    mutable std::string placement = "Null";
     bool adsRemoved = false;
     std::string RwdPlacementName() const override { return placement; }
+    void SetRwdPlacementName(std::string_view name) const override { placement = std::string(name); }
     bool HasAdsRemoved() const override { return adsRemoved; }
 };
 
@@ -112,11 +114,20 @@ protected:
     /// Starts the SDK and makes the services root.
     OrloSDK::Orlo& Start(const OrloSDK::SdkOptions& options) {
         services = std::make_unique<OrloSDK::Services>(options);
+        OrloSDK::BuildConfig config = OrloSDK::BuildConfig::Current();
+        // Tests reach no server of the outside world: network time is off unless a test serves it.
+        config.timeServerURL.clear();
+        config.worldClockURL.clear();
+        AdjustBuildConfig(config);
+        OrloSDK::BuildConfig::Install(std::move(config));
         OrloSDK::Orlo* root = services->EnsureRoot();
         EXPECT_NE(root, nullptr);
         return *root;
     }
     OrloSDK::Orlo& Start(const std::string& adsJson = kInstantAds) { return Start(Options(adsJson)); }
+
+    /// Changes the build configuration before the services root is made.
+    virtual void AdjustBuildConfig(OrloSDK::BuildConfig&) {}
 
     /// Runs frames of 1/60 s covering `seconds`, moving the wall clock along.
     void Run(double seconds) {

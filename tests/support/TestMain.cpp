@@ -3,6 +3,7 @@
 #include "engine/Boot.h"
 #include "engine/EngineInstall.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Browser.h"
 #if ORLO_TEST_FRAMEWORK
 #include "framework/FrameworkInstall.h"
 #endif
@@ -20,6 +21,8 @@
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     engine::log::Init(false);
+    // Tests never start a browser or a file opener on the machine that runs them.
+    engine::Browser::SetHeadless(true);
     // The logger passes everything (log captures in tests see info lines); the console shows
     // warnings and errors only.
     spdlog::default_logger()->set_level(spdlog::level::debug);

@@ -38,9 +38,9 @@ TEST_F(Controls, PauseStopsGameTimeAndTheBackKeyPausesAndResumes) {
     EXPECT_TRUE(Shown(ui.pauseUi));
     EXPECT_FALSE(Shown(ui.gameUi));
     EXPECT_FALSE(Shown(ui.miniMapUi));
-    const std::string clock = TextOf(ui.timeCount);
+    const std::string shownTime = TextOf(ui.timeCount);
     Run(5.0);
-    EXPECT_EQ(TextOf(ui.timeCount), clock) << "the countdown stands still while paused";
+    EXPECT_EQ(TextOf(ui.timeCount), shownTime) << "the countdown stands still while paused";
 
     ui.pauseResumeBtn->Click();
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);

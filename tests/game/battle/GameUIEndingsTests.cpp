@@ -157,9 +157,9 @@ TEST_F(Endings, RevivalIsOfferedOnceAndASecondDeathEndsTheLevel) {
     EXPECT_FALSE(game::QX_Data::isPlayerDie);
     EXPECT_FALSE(Hub().Dead.Active());
     EXPECT_FLOAT_EQ(Hub().Health.Get(), 100.0f);
-    const std::string clock = TextOf(ui.timeCount);
+    const std::string shownTime = TextOf(ui.timeCount);
     Run(5.0);
-    EXPECT_EQ(TextOf(ui.timeCount), clock) << "the clock stays stopped after a revival";
+    EXPECT_EQ(TextOf(ui.timeCount), shownTime) << "the clock stays stopped after a revival";
     Hub().Health.Set(20.0f);
     Run(1.1);
     EXPECT_TRUE(Shown(ui.lowHealthUi)) << "the low-health warning keeps its beat without the clock";

@@ -148,13 +148,13 @@ TEST_F(LevelPlay, KillsAndHeadshotsKeepTheLifetimeCountersAndReportAchievements)
     EXPECT_EQ(SavedInt("KillRanking"), 42);
     EXPECT_EQ(SavedInt("HeadshotRanking"), 8);
 
-    auto& services = static_cast<OrloSDK::LocalGameServices&>(OrloSDK::GameServices::Current());
+    auto& local = static_cast<OrloSDK::LocalGameServices&>(OrloSDK::GameServices::Current());
     namespace ids = OrloSDK::GPGSIds;
-    EXPECT_EQ(services.Progress(ids::achievement_first_blood), 100.0);
-    EXPECT_EQ(services.Progress(ids::achievement_im_not_a_newbie), 1.0);
-    EXPECT_EQ(services.Progress(ids::achievement_pro_killer), 1.0);
-    EXPECT_EQ(services.Progress(ids::achievement_first_headshot), 100.0);
-    EXPECT_EQ(services.Progress(ids::achievement_king_of_headshot), 1.0);
+    EXPECT_EQ(local.Progress(ids::achievement_first_blood), 100.0);
+    EXPECT_EQ(local.Progress(ids::achievement_im_not_a_newbie), 1.0);
+    EXPECT_EQ(local.Progress(ids::achievement_pro_killer), 1.0);
+    EXPECT_EQ(local.Progress(ids::achievement_first_headshot), 100.0);
+    EXPECT_EQ(local.Progress(ids::achievement_king_of_headshot), 1.0);
 }
 
 TEST_F(LevelPlay, ALateKillIsCountedButNeitherPassesNorPaysTheLevelAgain) {

@@ -253,17 +253,17 @@ TEST_F(PlayerBulletTest, EveryWeaponFiresAProjectileTemplateOfTheGame) {
         ASSERT_NE(shooter, nullptr);
         GameObject* projectile = shooter->ProjectilePrefab.Get();
         ASSERT_NE(projectile, nullptr);
-        auto* bullet = projectile->GetComponent<game::PlayerBullet>();
-        ASSERT_NE(bullet, nullptr);
-        EXPECT_EQ(bullet->CurrentBulletType, c.type);
-        EXPECT_TRUE(bullet->layerMask.Contains(kEnemy));
-        EXPECT_TRUE(bullet->layerMask.Contains(kMapMod));
-        EXPECT_FALSE(bullet->layerMask.Contains(engine::Layers::NameToLayer("LocalPlayer")));
+        auto* fired = projectile->GetComponent<game::PlayerBullet>();
+        ASSERT_NE(fired, nullptr);
+        EXPECT_EQ(fired->CurrentBulletType, c.type);
+        EXPECT_TRUE(fired->layerMask.Contains(kEnemy));
+        EXPECT_TRUE(fired->layerMask.Contains(kMapMod));
+        EXPECT_FALSE(fired->layerMask.Contains(engine::Layers::NameToLayer("LocalPlayer")));
         if (c.type == game::BulletType::Bullet) {
-            EXPECT_EQ(bullet->damage, c.damage);
+            EXPECT_EQ(fired->damage, c.damage);
         } else {
-            ASSERT_NE(bullet->explosionObj.Get(), nullptr);
-            auto* blast = bullet->explosionObj.Get()->GetComponent<game::QX_Explosion>();
+            ASSERT_NE(fired->explosionObj.Get(), nullptr);
+            auto* blast = fired->explosionObj.Get()->GetComponent<game::QX_Explosion>();
             ASSERT_NE(blast, nullptr);
             EXPECT_EQ(blast->damage, 120.0f);
             EXPECT_EQ(blast->radius, 6.0f);

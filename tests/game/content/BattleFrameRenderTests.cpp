@@ -5,15 +5,9 @@
 // With ORLO_TEST_SHOTS set to a folder, the frames of the zombie fight and of the explosion are
 // also written there as PNG, to be looked at.
 
-#include "GameSceneFixture.h"
+#include "RenderSceneFixture.h"
 
-#include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
-#include "engine/render/PixelImage.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/Window.h"
-#include "engine/tween/TweenManager.h"
-#include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/weapons/Weapon.h"
 #include "framework/weapons/WeaponHandler.h"
@@ -24,78 +18,19 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace {
 
-using contenttest::GameSceneTest;
 namespace render = engine::render;
 
 /// A battle scene drawn into an offscreen window of Width x Height pixels.
 template <int Width, int Height>
-class OffscreenBattleTest : public GameSceneTest {
-protected:
-    static constexpr int kWidth = Width;
-    static constexpr int kHeight = Height;
-
-    static void SetUpTestSuite() {
-        // The renderer paints its textures and sprites from the content when it is made.
-        engine::Content::SetRoot(testsupport::ContentDir());
-        render::WindowOptions o;
-        o.width = kWidth;
-        o.height = kHeight;
-        o.offscreen = true;
-        window_ = render::Window::Create(o);
-        if (window_) renderer_ = render::Renderer::Create(*window_);
-    }
-    static void TearDownTestSuite() {
-        renderer_.reset();
-        window_.reset();
-    }
-    void SetUp() override {
-        if (!renderer_) GTEST_SKIP() << "no OpenGL 3.3 core or ES 3.0 context can be created on this machine";
-        GameSceneTest::SetUp();
-        engine::ui::Reset();
-        engine::ui::SetScreenSize(kWidth, kHeight);
-        game::GameData::ResetToInitialValues();
-        engine::Input::Attach(world);
-        renderer_->Attach(world);
-    }
-    void TearDown() override {
-        if (!renderer_) return;
-        renderer_->Detach(world);
-        engine::ui::Reset();
-        GameSceneTest::TearDown();
-    }
-    render::PixelImage Frame() {
-        world.Step(1.0f / 60);
-        render::PixelImage image;
-        EXPECT_TRUE(renderer_->ReadPixels(image));
-        return image;
-    }
-
-    engine::TweenManager& tweens = world.AddService<engine::TweenManager>(world);
-    static inline std::unique_ptr<render::Window> window_;
-    static inline std::unique_ptr<render::Renderer> renderer_;
-};
+using OffscreenBattleTest = contenttest::RenderSceneTest<Width, Height>;
 
 class BattleFrameRenderTest : public OffscreenBattleTest<480, 320> {};
-
-/// Colours in a frame, sampled on a 4-pixel grid and cut to 5 bits a channel.
-size_t ColourCount(const render::PixelImage& image) {
-    std::set<uint32_t> colours;
-    for (int y = 0; y < image.height; y += 4) {
-        for (int x = 0; x < image.width; x += 4) {
-            const engine::Color c = image.At(x, y);
-            colours.insert((uint32_t(c.r * 31) << 10) | (uint32_t(c.g * 31) << 5) | uint32_t(c.b * 31));
-        }
-    }
-    return colours.size();
-}
 
 /// Writes the frame for a person to look at when ORLO_TEST_SHOTS names a folder.
 void KeepShot(const render::PixelImage& image, const char* name) {
@@ -114,14 +49,7 @@ TEST_F(BattleFrameRenderTest, TheWorldIsDrawnAndTheFireButtonSitsWhereTheLayoutP
     ASSERT_FALSE(withHud.empty());
 
     // Not blank: a textured map under a sky has many colours.
-    std::set<uint32_t> colours;
-    for (int y = 0; y < withHud.height; y += 4) {
-        for (int x = 0; x < withHud.width; x += 4) {
-            const engine::Color c = withHud.At(x, y);
-            colours.insert((uint32_t(c.r * 31) << 10) | (uint32_t(c.g * 31) << 5) | uint32_t(c.b * 31));
-        }
-    }
-    EXPECT_GT(colours.size(), 40u);
+    EXPECT_GT(Colours(withHud), 40u);
 
     engine::GameObject* fire = engine::GameObject::Find("FireBtn");
     ASSERT_NE(fire, nullptr);
@@ -238,7 +166,7 @@ TEST_F(BattleFrameRenderTest, ZombiesChasingThePlayerShowInFrontOfTheView) {
     world.StepFrames(6);
     const render::PixelImage fight = Frame();
     KeepShot(fight, "zombie_fight.png");
-    EXPECT_GT(ColourCount(fight), 40u);
+    EXPECT_GT(Colours(fight), 40u);
     // The three bodies cover a good part of the view where the map showed before.
     EXPECT_GT(Changed(before, fight, 0.3f), kWidth * kHeight / 50);
 }
@@ -260,7 +188,7 @@ TEST_F(BattleFrameRenderTest, AnExplosionInFrontOfThePlayerLightsUpTheView) {
     world.StepFrames(5);
     const render::PixelImage after = Frame();
     KeepShot(after, "explosion.png");
-    EXPECT_GT(ColourCount(after), 40u);
+    EXPECT_GT(Colours(after), 40u);
     // The fireball: many pixels much brighter than the same pixels a moment before.
     EXPECT_GT(Changed(before, after, 0.6f), kWidth * kHeight / 100);
 }

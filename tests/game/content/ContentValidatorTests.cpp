@@ -186,9 +186,9 @@ TEST_P(TinyMapTest, NamesTheFaultOfTheMap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TinyMapTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<BadCase>& info) {
+                         [](const ::testing::TestParamInfo<BadCase>& testInfo) {
                              std::string name;
-                             for (const char* p = info.param.what; *p; ++p)
+                             for (const char* p = testInfo.param.what; *p; ++p)
                                  if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
                              return name;
                          });

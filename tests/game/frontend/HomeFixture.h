@@ -2,7 +2,6 @@
 // The real home scene from content with the services SDK on the quick test ad network, a fresh
 // data folder and a fake wall clock; frames step at 1/60 s and taps go through the pointer route.
 
-#include "engine/animation/AnimatorControllers.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/content/Content.h"
 #include "engine/content/JsonSceneLoader.h"
@@ -65,11 +64,8 @@ protected:
 
     void SetUp() override {
         engine::ui::Reset();
-        engine::Content::SetRoot(testsupport::ContentDir());
-        ASSERT_TRUE(engine::Layers::Load(testsupport::ContentDir() / "config/layers.json"));
-        engine::AnimatorControllers::SetFolder(testsupport::ContentDir() / "animators");
-        engine::AudioClips::Main().LoadFolderOnce(testsupport::ContentDir() / "audio");
-        ASSERT_TRUE(engine::platform::Stores::Open(dir.Path()));
+        boot.emplace(testsupport::ContentBoot(dir.Path()));
+        ASSERT_TRUE(boot->ok());
         GameData::ResetToInitialValues();
         game::QX_Data::ResetToInitialValues();
         OrloSDK::GameServices::Install(std::make_unique<OrloSDK::LocalGameServices>(
@@ -94,14 +90,11 @@ protected:
     void TearDown() override {
         services.reset();
         OrloSDK::GameServices::Install(nullptr);
-        engine::Templates::Clear();
-        engine::platform::Stores::Close();
+        boot.reset();
         GameData::ResetToInitialValues();
         game::QX_Data::ResetToInitialValues();
-        engine::Layers::Reset();
         engine::ui::Reset();
         engine::Time::SetTimeScale(1.0f);
-        engine::Content::SetRoot("content");
     }
 
     /// Loads the home scene; the content warnings it caused.
@@ -156,6 +149,7 @@ protected:
     engine::platform::ScopedClock scopedClock;
     engine::World world{{.seed = 1, .headless = true}};
     engine::TweenManager& tweens = world.AddService<engine::TweenManager>(world);
+    std::optional<engine::Boot> boot;
     engine::JsonSceneLoader loader;
     std::unique_ptr<OrloSDK::Services> services;
 };

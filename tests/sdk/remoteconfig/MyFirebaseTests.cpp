@@ -1,6 +1,7 @@
 // The start-up of analytics and remote configuration, and when the server's values reach the
 // coordinator: a value fetched in one launch is copied in the next.
 
+#include "sdk/LoopbackServer.h"
 #include "sdk/SdkFixture.h"
 
 #include "engine/core/Log.h"
@@ -62,13 +63,14 @@ TEST_F(MyFirebaseTest, AServerValueReachesTheCoordinatorOnTheLaunchAfterTheOneTh
 
 TEST_F(MyFirebaseTest, OnlyTheReadSpellingOfAHouseAdKeyHasAnEffect) {
     Launch(R"({"showIconAD": true})");
-    Launch(R"({"showIconAd": true, "iconAdConfigURL": "https://www.example.com/icons.txt"})");
+    const std::string icons = ClosedLoopbackUrl() + "icons.txt";
+    Launch(R"({"showIconAd": true, "iconAdConfigURL": ")" + icons + R"("})");
     EXPECT_FALSE(houseAds().showIconAd) << "\"showIconAD\" is not read";
     engine::log::Capture log;
     Launch("{}");
     EXPECT_TRUE(houseAds().showIconAd);
-    EXPECT_EQ(houseAds().iconAdConfigURL, "https://www.example.com/icons.txt");
-    EXPECT_TRUE(log.Contains("house icon ads are switched on"));
+    EXPECT_EQ(houseAds().iconAdConfigURL, icons);
+    EXPECT_TRUE(log.Contains("house icon configuration not downloaded")) << "it was asked for (nothing listens)";
 }
 
 TEST_F(MyFirebaseTest, AnOfflineLaunchCopiesNothing) {
