@@ -275,8 +275,8 @@ void MeasureFigures() {
         const bool a = g_ours->Ray(scene.rays[i], hit);
         const bool b = g_raw->Ray(scene.rays[i], point);
         rayHits += a;
-        // Grazing hits may differ by a hair: each traversal order starts the convex cast from its
-        // own closest-so-far fraction.
+        // Near a box's edges they differ: Bullet's convex cast answers early there and rounds the
+        // box by its margin, where our box test gives the exact entry point.
         rayAgree += a == b && (!a || glm::length(hit.point - engine::Vec3(point.x(), point.y(), point.z())) < 0.05f);
         engine::Collider* ours[64];
         const btCollisionObject* raw[64];
@@ -331,6 +331,9 @@ void MeasureFigures() {
     std::fprintf(stderr, "ray: ours %.0f ns, raw %.0f ns; overlap: ours %.0f ns, raw %.0f ns\n", ourRay, rawRay,
                  ourOverlap, rawOverlap);
     bench::ReportFigure("ray_overhead_ratio", ourRay / rawRay, "x");
+    // Every collider here is a box: our ray's direct box test against Bullet's closest-hit ray
+    // test on the same boxes and rays (goal 0.5 or less).
+    bench::ReportFigure("ray_box_fast_over_bullet", ourRay / rawRay, "x");
     bench::ReportFigure("overlap_overhead_ratio", ourOverlap / rawOverlap, "x");
     bench::ReportFigure("query_allocs_per_call", allocsPerCall, "allocs");
     bench::ReportFigure("physics_ray_ns", ourRay, "ns");

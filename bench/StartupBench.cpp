@@ -49,6 +49,10 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr double kStartupGoalSeconds = 0.3;
+// The first frame from process start, in a window (drawn offscreen: the renderer's whole set-up)
+// and headless.
+constexpr double kWindowFirstFrameGoalMs = 300.0;
+constexpr double kHeadlessFirstFrameGoalMs = 60.0;
 constexpr double kLoadGoalMs = 100.0;
 constexpr int kRuns = 5;
 constexpr const char* kMarker = "first interactive frame of '";
@@ -157,6 +161,10 @@ void MeasureStartup(const fs::path& content) {
     bench::ReportFigure("startup_to_interactive_" + kind + "_s", Median(headless), "s", kStartupGoalSeconds);
     if (!rendered.empty())
         bench::ReportFigure("startup_to_interactive_" + kind + "_drawn_s", Median(rendered), "s", kStartupGoalSeconds);
+    if (!headless.empty())
+        bench::ReportFigure("startup_headless_first_frame_ms", Median(headless) * 1000.0, "ms", kHeadlessFirstFrameGoalMs);
+    if (!rendered.empty())
+        bench::ReportFigure("startup_window_first_frame_ms", Median(rendered) * 1000.0, "ms", kWindowFirstFrameGoalMs);
 }
 
 /// Loads a battle scene synchronously and runs its first frame; milliseconds.

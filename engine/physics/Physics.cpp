@@ -250,6 +250,90 @@ struct ClosestSweep final : btCollisionWorld::ConvexResultCallback {
     }
 };
 
+// Where a ray from `from` to `to` (fractions 0..1) enters a box of the given half extents,
+// all in the box's frame. False when it misses, or starts inside: a ray leaving a box does not
+// hit it, as with Bullet's other shapes. The normal is the entered face's.
+bool RayEntersBox(const btVector3& from, const btVector3& to, const btVector3& half, btScalar& fraction,
+                  btVector3& normal) {
+    const btVector3 d = to - from;
+    btScalar enter = -BT_LARGE_FLOAT, exit = BT_LARGE_FLOAT;
+    int axis = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (d[i] == btScalar(0)) {
+            // Parallel to this pair of faces: in between them all along, or never in the box.
+            if (from[i] < -half[i] || from[i] > half[i]) return false;
+            continue;
+        }
+        const btScalar inv = btScalar(1) / d[i];
+        btScalar near = (-half[i] - from[i]) * inv, far = (half[i] - from[i]) * inv;
+        if (near > far) std::swap(near, far);
+        if (near > enter) {
+            enter = near;
+            axis = i;
+        }
+        exit = std::min(exit, far);
+        if (enter > exit) return false;
+    }
+    if (axis < 0 || enter < btScalar(0) || enter > btScalar(1)) return false;
+    fraction = enter;
+    normal.setZero();
+    normal[axis] = d[axis] > 0 ? btScalar(-1) : btScalar(1);
+    return true;
+}
+
+// Bullet's broadphase walk for a ray, as btCollisionWorld::rayTest does it, with a direct slab
+// test for a box: every map collider is one, and Bullet's general convex cast for ray-against-
+// box answers early near edges and rounds the box's corners by its margin. Other shapes go
+// through Bullet's own single-object test.
+struct FastRayWalk final : btBroadphaseRayCallback {
+    btVector3 from, to;
+    btTransform fromTransform, toTransform;
+    btCollisionWorld::RayResultCallback& result;
+
+    FastRayWalk(const btVector3& f, const btVector3& t, btCollisionWorld::RayResultCallback& r)
+        : from(f), to(t), result(r) {
+        fromTransform.setIdentity();
+        fromTransform.setOrigin(from);
+        toTransform.setIdentity();
+        toTransform.setOrigin(to);
+        btVector3 dir = to - from;
+        dir.normalize();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < btScalar(0);
+        }
+        m_lambda_max = dir.dot(to - from);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (result.m_closestHitFraction == btScalar(0)) return false;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!result.needsCollision(object->getBroadphaseHandle())) return true;
+        const btCollisionShape* shape = object->getCollisionShape();
+        const btTransform& transform = object->getWorldTransform();
+        if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) {
+            btCollisionWorld::rayTestSingle(fromTransform, toTransform, object, shape, transform, result);
+            return true;
+        }
+        const btTransform toLocal = transform.inverse();
+        btScalar fraction;
+        btVector3 normal;
+        const auto* box = static_cast<const btBoxShape*>(shape);
+        if (RayEntersBox(toLocal * from, toLocal * to, box->getHalfExtentsWithMargin(), fraction, normal) &&
+            fraction <= result.m_closestHitFraction) {
+            btCollisionWorld::LocalRayResult hit(object, nullptr, normal, fraction);
+            result.addSingleResult(hit, false);
+        }
+        return true;
+    }
+};
+
+void RayTest(PhysicsWorld& world, const btVector3& from, const btVector3& to,
+             btCollisionWorld::RayResultCallback& result) {
+    FastRayWalk walk(from, to, result);
+    world.bullet().getBroadphase()->rayTest(from, to, walk);
+}
+
 // The queries themselves; the public functions below add the observer's one test.
 
 bool ClosestHit(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance, LayerMask mask,
@@ -261,7 +345,7 @@ bool ClosestHit(const Vec3& origin, const Vec3& direction, RaycastHit& hit, floa
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + dir * length);
     ClosestRay callback{QueryFilter(mask, triggers)};
-    world->bullet().rayTest(from, to, callback);
+    RayTest(*world, from, to, callback);
     if (!callback.collider) return false;
     FillHit(hit, *callback.collider, origin, dir, float(callback.m_closestHitFraction) * length,
             ToVec3(callback.normal));

@@ -26,7 +26,9 @@ std::unique_ptr<PrefsStore> PrefsStore::InMemory() {
 std::unique_ptr<PrefsStore> PrefsStore::Open(const std::filesystem::path& file) {
     std::unique_ptr<PrefsStore> store{new PrefsStore()};
     std::vector<SqliteKeyValueFile::Row> rows;
-    store->file_ = SqliteKeyValueFile::Open(file, rows);
+    // Preferences are written mid-battle (the lifetime counters at every kill): a killed process
+    // loses none of them, and the frame does not wait for the disk.
+    store->file_ = SqliteKeyValueFile::Open(file, rows, SqliteKeyValueFile::Durability::ProcessCrash);
     for (auto& row : rows) {
         const auto* integer = std::get_if<std::int64_t>(&row.value);
         const auto* real = std::get_if<double>(&row.value);

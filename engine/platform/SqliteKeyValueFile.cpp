@@ -38,8 +38,9 @@ bool EnsureOwnerOnlyFile(const fs::path& file, std::string& why) {
 }  // namespace
 
 std::unique_ptr<SqliteKeyValueFile> SqliteKeyValueFile::Open(const fs::path& file,
-                                                             std::vector<Row>& rows) {
-    std::unique_ptr<SqliteKeyValueFile> store{new SqliteKeyValueFile(file)};
+                                                             std::vector<Row>& rows,
+                                                             Durability durability) {
+    std::unique_ptr<SqliteKeyValueFile> store{new SqliteKeyValueFile(file, durability)};
     for (int attempt = 0; attempt < 2; ++attempt) {
         rows.clear();
         std::string why;
@@ -92,7 +93,11 @@ SqliteKeyValueFile::OpenResult SqliteKeyValueFile::TryOpen(std::vector<Row>& row
     if (!wal) log::Warn("{}: write-ahead journal unavailable; using the default journal", path_.string());
 
     // FULL: a committed write is synced before the call returns, so it survives a power loss.
-    rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    // NORMAL (in WAL mode): a commit is written to the log, which the operating system keeps
+    // through a killed process; the log is synced when it is checkpointed into the file.
+    const char* sync = durability_ == Durability::PowerLoss || !wal ? "PRAGMA synchronous=FULL"
+                                                                     : "PRAGMA synchronous=NORMAL";
+    rc = sqlite3_exec(db_, sync, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return failed(rc);
 
     rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &stmt, nullptr);

@@ -1,7 +1,7 @@
 #pragma once
 // One SQLite file holding a single key -> (type tag, value) table, shared by the preference
 // stores. Opening checks the file; an unusable file is set aside and a fresh one started.
-// Every write is its own transaction and is on disk when the call returns.
+// Every write is its own transaction and is in the file when the call returns.
 
 #include <cstdint>
 #include <filesystem>
@@ -16,9 +16,20 @@ struct sqlite3_stmt;
 
 namespace engine::platform {
 
-/// A key-value table in a SQLite file (WAL journal, full sync, prepared statements).
+/// A key-value table in a SQLite file (WAL journal, prepared statements).
 class SqliteKeyValueFile {
 public:
+    /// What a returned write survives.
+    enum class Durability {
+        /// A power loss or an operating-system crash: every commit waits for the disk.
+        PowerLoss,
+        /// The process being killed at any moment: a commit reaches the operating system before
+        /// the call returns, and the disk is synced at checkpoints only. A power loss may roll
+        /// back the last writes, never corrupt the file. Keeps the disk's latency out of callers
+        /// that write in the middle of a frame.
+        ProcessCrash,
+    };
+
     /// Raw bytes stored as a BLOB.
     struct Blob {
         std::string bytes;
@@ -36,7 +47,8 @@ public:
     /// rows. A damaged or foreign file is moved aside (logged) and a fresh one is started.
     /// Null (logged) when no usable file can be had at all, for example in an unwritable folder.
     static std::unique_ptr<SqliteKeyValueFile> Open(const std::filesystem::path& file,
-                                                    std::vector<Row>& rows);
+                                                    std::vector<Row>& rows,
+                                                    Durability durability = Durability::PowerLoss);
 
     ~SqliteKeyValueFile();
     SqliteKeyValueFile(const SqliteKeyValueFile&) = delete;
@@ -52,11 +64,13 @@ public:
 private:
     enum class OpenResult { Ok, Unusable, Failed };
 
-    explicit SqliteKeyValueFile(std::filesystem::path path) : path_(std::move(path)) {}
+    SqliteKeyValueFile(std::filesystem::path path, Durability durability)
+        : path_(std::move(path)), durability_(durability) {}
     OpenResult TryOpen(std::vector<Row>& rows, std::string& why);
     void CloseHandles();
 
     std::filesystem::path path_;
+    Durability durability_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* put_ = nullptr;
     sqlite3_stmt* remove_ = nullptr;

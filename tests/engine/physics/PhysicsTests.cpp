@@ -5,12 +5,15 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/physics/BulletBridge.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 
 #include "PhysicsScene.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -318,3 +321,79 @@ TEST_F(PhysicsQueryTest, QueriesWithoutAPhysicsWorldOrWithBadArgumentsFindNothin
 }
 
 }  // namespace
+
+// Rays against boxes take a direct slab test. Where Bullet's own ray test is exact (face hits
+// away from edges, grazing rays parallel to faces, rays starting inside) the answers match it.
+TEST_F(PhysicsQueryTest, RaysAgainstBoxesMatchBulletWhereBulletIsExact) {
+    Box("Crate", Vec3(0, 1, 0), Vec3(2, 2, 2));
+    GameObject& turned = Box("Turned", Vec3(8, 1.5f, 3), Vec3(3, 3, 1));
+    turned.transform().SetRotation(engine::Euler(0, 30, 0));
+    world.StepFrames(1);
+    struct Case {
+        const char* name;
+        Vec3 origin, direction;
+        float length;
+    };
+    const Case cases[] = {
+        {"straight at a face", Vec3(-20, 1, 0), Vec3(1, 0, 0), 30},
+        {"oblique at a face", Vec3(-20, 4, 5), Vec3(19.2f, -3.2f, -4.9f), 30},
+        {"down onto the top", Vec3(0.3f, 25, -0.2f), Vec3(0, -1, 0), 30},
+        {"at a turned face", Vec3(8, 1.5f, -20), Vec3(-0.2f, 0, 1), 40},
+        {"grazing just inside a face", Vec3(-20, 1.99f, 0), Vec3(1, 0, 0), 30},
+        {"grazing just outside a face", Vec3(-20, 2.01f, 0), Vec3(1, 0, 0), 30},
+        {"parallel beside the box", Vec3(-20, 1, 1.5f), Vec3(1, 0, 0), 30},
+        {"starting inside", Vec3(0.2f, 1, 0), Vec3(1, 0.1f, 0), 30},
+        {"stopping short", Vec3(-20, 1, 0), Vec3(1, 0, 0), 18.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Vec3 dir = glm::normalize(c.direction);
+        const btVector3 from = engine::physics::ToBt(c.origin);
+        const btVector3 to = engine::physics::ToBt(c.origin + dir * c.length);
+        // Our broadphase entries carry layer bits, not Bullet's groups: accept every one.
+        struct Everything final : btCollisionWorld::ClosestRayResultCallback {
+            using ClosestRayResultCallback::ClosestRayResultCallback;
+            bool needsCollision(btBroadphaseProxy*) const override { return true; }
+        } bullet(from, to);
+        bullet.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+        engine::PhysicsWorld::Find()->bullet().rayTest(from, to, bullet);
+        RaycastHit hit;
+        const bool found = Physics::Raycast(c.origin, dir, hit, c.length);
+        ASSERT_EQ(found, bullet.hasHit());
+        if (!found) continue;
+        EXPECT_EQ(hit.collider(), engine::physics::ColliderOf(*bullet.m_collisionObject, -1));
+        EXPECT_NEAR(hit.distance, float(bullet.m_closestHitFraction) * c.length, 1e-4f);
+        EXPECT_LT(glm::length(hit.point - engine::physics::ToVec3(bullet.m_hitPointWorld)), 1e-4f);
+        EXPECT_LT(glm::length(hit.normal - glm::normalize(engine::physics::ToVec3(bullet.m_hitNormalWorld))), 1e-4f);
+    }
+}
+
+// Near edges and corners Bullet's convex cast answers early and rounds the box by its margin;
+// the slab test gives the exact entry point and the face it crosses.
+TEST_F(PhysicsQueryTest, RaysAgainstBoxesHitTheExactFaceNearEdgesAndCorners) {
+    Box("Crate", Vec3(0, 1, 0), Vec3(2, 2, 2));  // x and z in [-1, 1], y in [0, 2]
+    world.StepFrames(1);
+    struct Case {
+        const char* name;
+        Vec3 entry, direction, normal;
+    };
+    const Case cases[] = {
+        {"side face by its top edge", Vec3(-1, 1.995f, 0.3f), Vec3(1, -0.4f, 0.2f), Vec3(-1, 0, 0)},
+        {"top face by its side edge", Vec3(-0.996f, 2, 0.5f), Vec3(0.3f, -1, 0.1f), Vec3(0, 1, 0)},
+        {"front face by a corner", Vec3(0.997f, 1.996f, -1), Vec3(-0.5f, -0.6f, 1), Vec3(0, 0, -1)},
+        {"far face by its bottom edge", Vec3(1, 0.004f, -0.9f), Vec3(-1, 0.3f, 0.4f), Vec3(1, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Vec3 dir = glm::normalize(c.direction);
+        const float travelled = 25.0f;
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(c.entry - dir * travelled, dir, hit, 30.0f));
+        EXPECT_NEAR(hit.distance, travelled, 1e-3f);
+        EXPECT_LT(glm::length(hit.point - c.entry), 1e-3f);
+        EXPECT_LT(glm::length(hit.normal - c.normal), 1e-4f);
+        RaycastHit line;
+        ASSERT_TRUE(Physics::Linecast(c.entry - dir * travelled, c.entry + dir * 0.5f, line));
+        EXPECT_NEAR(line.distance, travelled, 1e-3f);
+    }
+}
