@@ -119,7 +119,13 @@ void SceneManager::ProcessPending(bool /*insideFrame*/) {
 
 void SceneManager::Shutdown() {
     for (auto& op : loads_) {
-        if (op->parsing_.valid()) op->parsing_.wait();
+        // A parse on its own thread must end before the loader goes; a deferred one (headless
+        // and test runs) has not started and is dropped: waiting would run it now, on a loader
+        // its owner may already have destroyed.
+        if (op->parsing_.valid() &&
+            op->parsing_.wait_for(std::chrono::seconds(0)) != std::future_status::deferred) {
+            op->parsing_.wait();
+        }
         if (op->scene_) op->scene_->DestroyAll();
     }
     loads_.clear();

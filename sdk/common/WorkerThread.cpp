@@ -25,12 +25,21 @@ void WorkerThread::Stop() {
         return;
     }
     thread_.join();
+    // What was posted after the thread ended never runs: drop it here, on the owner's thread,
+    // so that a job holding its owner alive does not keep it forever.
+    std::deque<std::function<void()>> dropped;
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        stopped_ = true;
+        dropped.swap(jobs_);
+    }
 }
 
 void WorkerThread::Post(std::function<void()> job) {
     if (!job) return;
     {
         std::lock_guard<std::mutex> guard(mutex_);
+        if (stopped_) return;  // the job is released outside the lock, as it goes out of scope
         jobs_.push_back(std::move(job));
     }
     wake_.notify_one();

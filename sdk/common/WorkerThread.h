@@ -45,6 +45,7 @@ private:
     std::deque<std::function<void()>> jobs_;
     bool busy_ = false;
     bool stopping_ = false;
+    bool stopped_ = false;  // joined: later posts are dropped
     std::thread thread_;
 };
 
