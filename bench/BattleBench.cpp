@@ -13,6 +13,7 @@
 // their own. battle_overhead_ratio_with_step also puts the frame's time inside Bullet's
 // stepSimulation and DetourCrowd's update (timed in place by the engine) on the raw side.
 
+#include "BenchWorld.h"
 #include "Figures.h"
 #include "FrameReplay.h"
 
@@ -119,23 +120,11 @@ MapFigures RunMap(const std::string& map, const std::filesystem::path& dataFolde
     MapFigures f;
     f.map = map;
 
-    using game::GameData;
-    GameData::CurrentMapId = map == "IceWorld" ? game::MapId::IceWorld : map == "Awp" ? game::MapId::Awp : game::MapId::Dust2;
-    GameData::CurrentGameMode = game::GameMode::LevelMode;
-    GameData::CurrentSelectLevelCount = 61;
+    bench::SelectBattle(map, game::GameMode::LevelMode, 61);
 
     engine::World world({.seed = 61, .headless = true});
-    engine::Input::Reset();
-    engine::Input::Attach(world);
-    world.AddService<engine::TweenManager>(world);
-    engine::AudioSystemOptions audioOptions;
-    audioOptions.headless = true;
-    world.AddService<engine::AudioSystem>(audioOptions);
-    engine::NavigationOptions navOptions;
-    navOptions.cacheFolder = dataFolder / "navcache";
-    engine::Navigation::Get().Configure(navOptions);
     engine::JsonSceneLoader loader;
-    world.scenes().SetLoader(&loader);
+    bench::ReadyHeadlessWorld(world, loader, dataFolder);
     OrloSDK::SdkOptions sdkOptions;
     sdkOptions.appId = "com.orlo.fps.shooter";
     sdkOptions.dataFolder = dataFolder;
@@ -314,16 +303,9 @@ int main(int argc, char** argv) {
 
     engine::log::Init(false);
     spdlog::set_level(spdlog::level::warn);
-    const char* contentEnv = std::getenv("ORLO_CONTENT_DIR");
-    const std::filesystem::path content = contentEnv ? contentEnv : std::filesystem::absolute("content");
-    std::string pattern = (std::filesystem::temp_directory_path() / "orlo-battle-bench-XXXXXX").string();
-    const char* made = mkdtemp(pattern.data());
-    const std::filesystem::path dataFolder = made ? made : std::filesystem::temp_directory_path();
-    engine::BootDef def;
-    def.content = content;
-    def.layers = {engine::kEngineLayer, framework::kFrameworkLayer, OrloSDK::kSdkLayer, game::kGameLayer};
-    def.dataFolder = dataFolder;
-    auto boot = std::make_unique<engine::Boot>(def);
+    const auto made = bench::MakeDataFolder("orlo-battle-bench");
+    const std::filesystem::path dataFolder = made.value_or(std::filesystem::temp_directory_path());
+    auto boot = bench::BootGame(dataFolder);
 
     std::vector<MapFigures> maps;
     for (const char* map : {"Dust2", "IceWorld", "Awp"}) maps.push_back(RunMap(map, dataFolder));

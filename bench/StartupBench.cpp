@@ -7,6 +7,7 @@
 // at home, "battle" while it opens straight into a battle): the game says which in its log line
 // "first interactive frame of 'NAME' ...". Goals: 0.3 s to the first frame, 100 ms per load.
 
+#include "BenchWorld.h"
 #include "Figures.h"
 
 #include "engine/Boot.h"
@@ -169,22 +170,10 @@ void MeasureStartup(const fs::path& content) {
 
 /// Loads a battle scene synchronously and runs its first frame; milliseconds.
 double TimeBattleLoad(const std::string& map, const fs::path& data) {
-    using game::GameData;
-    GameData::CurrentMapId = map == "IceWorld" ? game::MapId::IceWorld : map == "Awp" ? game::MapId::Awp : game::MapId::Dust2;
-    GameData::CurrentGameMode = game::GameMode::LevelMode;
-    GameData::CurrentSelectLevelCount = 1;
+    bench::SelectBattle(map, game::GameMode::LevelMode, 1);
     engine::World world({.seed = 1, .headless = true});
-    engine::Input::Reset();
-    engine::Input::Attach(world);
-    world.AddService<engine::TweenManager>(world);
-    engine::AudioSystemOptions audioOptions;
-    audioOptions.headless = true;
-    world.AddService<engine::AudioSystem>(audioOptions);
-    engine::NavigationOptions navOptions;
-    navOptions.cacheFolder = data / "navcache";
-    engine::Navigation::Get().Configure(navOptions);
     engine::JsonSceneLoader loader;
-    world.scenes().SetLoader(&loader);
+    bench::ReadyHeadlessWorld(world, loader, data);
     OrloSDK::SdkOptions sdkOptions;
     sdkOptions.appId = "com.orlo.fps.shooter";
     sdkOptions.dataFolder = data;

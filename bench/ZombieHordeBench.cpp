@@ -9,6 +9,7 @@
 // the player and set chasing. The player stands where the map puts it and cannot die, so the
 // horde keeps running at it and those in reach keep attacking.
 
+#include "BenchWorld.h"
 #include "Figures.h"
 #include "FrameReplay.h"
 
@@ -73,23 +74,11 @@ HordeFigures RunHorde(const std::string& map, int zombies, const std::filesystem
     f.map = map;
     f.zombies = zombies;
 
-    using game::GameData;
-    GameData::CurrentMapId = map == "IceWorld" ? game::MapId::IceWorld : map == "Awp" ? game::MapId::Awp : game::MapId::Dust2;
-    GameData::CurrentGameMode = game::GameMode::ZombieMode;
-    GameData::CurrentSelectLevelCount = 1;
+    bench::SelectBattle(map, game::GameMode::ZombieMode, 1);
 
     engine::World world({.seed = 16, .headless = true});
-    engine::Input::Reset();
-    engine::Input::Attach(world);
-    world.AddService<engine::TweenManager>(world);
-    engine::AudioSystemOptions audioOptions;
-    audioOptions.headless = true;
-    world.AddService<engine::AudioSystem>(audioOptions);
-    engine::NavigationOptions navOptions;
-    navOptions.cacheFolder = dataFolder / "navcache";
-    engine::Navigation::Get().Configure(navOptions);
     engine::JsonSceneLoader loader;
-    world.scenes().SetLoader(&loader);
+    bench::ReadyHeadlessWorld(world, loader, dataFolder);
     if (!world.scenes().LoadScene(map)) {
         std::fprintf(stderr, "ZombieHordeBench: scene %s did not load\n", map.c_str());
         return f;
@@ -234,16 +223,9 @@ int main(int argc, char** argv) {
 
     engine::log::Init(false);
     spdlog::set_level(spdlog::level::warn);
-    const char* contentEnv = std::getenv("ORLO_CONTENT_DIR");
-    const std::filesystem::path content = contentEnv ? contentEnv : std::filesystem::absolute("content");
-    std::string pattern = (std::filesystem::temp_directory_path() / "orlo-horde-bench-XXXXXX").string();
-    const char* made = mkdtemp(pattern.data());
-    const std::filesystem::path dataFolder = made ? made : std::filesystem::temp_directory_path();
-    engine::BootDef def;
-    def.content = content;
-    def.layers = {engine::kEngineLayer, framework::kFrameworkLayer, OrloSDK::kSdkLayer, game::kGameLayer};
-    def.dataFolder = dataFolder;
-    auto boot = std::make_unique<engine::Boot>(def);
+    const auto made = bench::MakeDataFolder("orlo-horde-bench");
+    const std::filesystem::path dataFolder = made.value_or(std::filesystem::temp_directory_path());
+    auto boot = bench::BootGame(dataFolder);
 
     std::vector<HordeFigures> runs;
     for (const char* map : {"Dust2", "IceWorld", "Awp"}) {
