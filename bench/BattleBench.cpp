@@ -308,6 +308,24 @@ void ReportSpikes(const MapFigures& m) {
                  m.map.c_str(), slow, m.frameUs[order[slow - 1]], split.c_str());
     if (!m.works) return;
     const WorkTimes& w = *m.works;
+    // Each piece of work on its own: its median and p99 over all frames, widest spread first. A
+    // frame the machine took away from us lands on one piece of work and stays out of its p99.
+    std::vector<std::array<double, 3>> spread;  // p99 - p50, p50, work
+    std::vector<double> times(n);
+    for (int i = 0; i < w.works(); ++i) {
+        for (size_t j = 0; j < n; ++j) times[j] = w.at(j, i);
+        const double p50 = Percentile(times, 0.5), p99 = Percentile(times, 0.99);
+        spread.push_back({p99 - p50, p50, static_cast<double>(i)});
+    }
+    std::sort(spread.begin(), spread.end(), [](const auto& a, const auto& b) { return a[0] > b[0]; });
+    std::string ranked;
+    for (size_t r = 0; r < std::min<size_t>(8, spread.size()); ++r) {
+        char part[160];
+        std::snprintf(part, sizeof part, "%s%s %.1f/%.1f", r ? ", " : "", w.name(static_cast<int>(spread[r][2])),
+                      spread[r][1], spread[r][1] + spread[r][0]);
+        ranked += part;
+    }
+    std::fprintf(stderr, "  work by spread, us p50/p99: %s\n", ranked.c_str());
     for (size_t k = 0; k < slow; ++k) {
         const size_t frame = order[k];
         // The three pieces of work furthest above their own mean.
