@@ -326,6 +326,18 @@ void ReportSpikes(const MapFigures& m) {
         ranked += part;
     }
     std::fprintf(stderr, "  work by spread, us p50/p99: %s\n", ranked.c_str());
+    // What each of those would leave of the frame's p99 over median if it always took its median.
+    std::string whatIf;
+    std::vector<double> frames(n);
+    for (size_t r = 0; r < std::min<size_t>(8, spread.size()); ++r) {
+        const int i = static_cast<int>(spread[r][2]);
+        for (size_t j = 0; j < n; ++j) frames[j] = m.frameUs[j] - w.at(j, i) + spread[r][1];
+        const double p50 = Percentile(frames, 0.5);
+        char part[160];
+        std::snprintf(part, sizeof part, "%s%s %.2f", r ? ", " : "", w.name(i), p50 > 0.0 ? Percentile(frames, 0.99) / p50 : 0.0);
+        whatIf += part;
+    }
+    std::fprintf(stderr, "  p99 over median with one piece of work held at its median: %s\n", whatIf.c_str());
     for (size_t k = 0; k < slow; ++k) {
         const size_t frame = order[k];
         // The three pieces of work furthest above their own mean.
