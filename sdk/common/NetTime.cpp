@@ -6,6 +6,7 @@
 #include "engine/platform/HttpDate.h"
 #include "engine/platform/WebAddress.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -152,34 +153,48 @@ engine::WebRequestSettings TimeRequestSettings() {
     return s;
 }
 
-engine::Sequence RequestServerTime(std::string url, ServerTimeReply& reply) {
+engine::Sequence RequestServerTime(std::string url, ServerTimeReply& reply, engine::WebRequestSettings settings) {
     reply = ServerTimeReply{};
     if (url.empty()) {
         reply.outcome = ServerTimeReply::Outcome::Failed;
         reply.error = "no time server is configured";
         co_return;
     }
-    auto request = engine::WebRequest::Get(std::move(url), TimeRequestSettings());
+    const size_t bodyCap = settings.maxBodyBytes;
+    auto request = engine::WebRequest::Get(std::move(url), std::move(settings));
     co_await request->Send();
-    // A body over the cap still came with its headers, which are all a time request reads.
+    // A body over the cap still came with its headers, which are all a time request reads; it
+    // then holds exactly the capped bytes. Headers over their cap end the exchange before any
+    // body, and what came of them is not a whole answer.
     const engine::WebResult result = request->result();
-    if (result != engine::WebResult::Success && result != engine::WebResult::TooLarge) {
+    const bool headersWhole = result == engine::WebResult::Success ||
+                              (result == engine::WebResult::TooLarge && request->text().size() == bodyCap);
+    if (!headersWhole) {
         reply.outcome = ServerTimeReply::Outcome::Failed;
         reply.error = request->error().empty() ? engine::ToString(result) : request->error();
         co_return;
     }
-    const auto header = request->GetResponseHeader("DATE");
-    if (!header) {
+    const std::vector<std::string_view> dates = request->responseHeaders().FindAll("DATE");
+    if (dates.empty()) {
         reply.outcome = ServerTimeReply::Outcome::NoDate;
         co_return;
     }
-    reply.header = std::string(header->substr(0, 128));
-    if (const auto t = ParseServerDate(*header)) {
-        reply.outcome = ServerTimeReply::Outcome::Time;
-        reply.time = *t;
-    } else {
-        reply.outcome = ServerTimeReply::Outcome::BadDate;
+    reply.header = std::string(dates.front().substr(0, 128));
+    reply.outcome = ServerTimeReply::Outcome::BadDate;
+    if (std::any_of(dates.begin(), dates.end(), [&](std::string_view d) { return d != dates.front(); })) {
+        engine::log::Warn("network time: the server sent {} different Date headers; none is used", dates.size());
+        co_return;
     }
+    const auto t = ParseServerDate(dates.front());
+    if (!t) co_return;
+    const year y = year_month_day{floor<days>(*t)}.year();
+    if (y < kEarliestServerYear || y > kLatestServerYear) {
+        engine::log::Warn("network time: the server's Date '{}' lies outside {} to {}; not used", reply.header,
+                          static_cast<int>(kEarliestServerYear), static_cast<int>(kLatestServerYear));
+        co_return;
+    }
+    reply.outcome = ServerTimeReply::Outcome::Time;
+    reply.time = *t;
 }
 
 }  // namespace OrloSDK
