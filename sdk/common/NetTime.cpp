@@ -125,7 +125,11 @@ std::optional<TimePoint> ParseRoundTrip(std::string_view text) {
         return std::nullopt;
     }
     const auto local = sys_days{date} + hours{Number(h)} + minutes{Number(mi)} + seconds{Number(s)};
-    return time_point_cast<TimePoint::duration>(local - offset + fraction);
+    // Four-digit years fit in ticks; the clock counts nanoseconds and holds only 1678 to 2261.
+    const auto instant = local - offset + fraction;
+    constexpr auto kLimit = duration_cast<Ticks>(TimePoint::duration::max());
+    if (instant.time_since_epoch() >= kLimit || instant.time_since_epoch() <= -kLimit) return std::nullopt;
+    return time_point_cast<TimePoint::duration>(instant);
 }
 
 void NetClock::Anchor(TimePoint serverTime) {

@@ -26,7 +26,8 @@ TEST(NetTime, TheRoundTripFormWritesLocalTimeWithItsOffsetAndReadsBackTheSameIns
     EXPECT_EQ(OrloSDK::ParseRoundTrip("2024-03-01T12:15:07Z"), t - microseconds(250));
     EXPECT_EQ(OrloSDK::ParseRoundTrip("2024-03-01T07:15:07.0002500-05:00"), t);
     for (const char* bad : {"", "2024-03-01", "2024-02-30T00:00:00Z", "2024-03-01T20:15:07+8", "yesterday",
-                            "2024-03-01T20:15:07.12345678Z", "2024-03-01T24:00:00Z"}) {
+                            "2024-03-01T20:15:07.12345678Z", "2024-03-01T24:00:00Z", "9999-12-31T23:59:59Z",
+                            "0001-01-01T00:00:00+14:00"}) {
         EXPECT_FALSE(OrloSDK::ParseRoundTrip(bad)) << bad;
     }
 }
