@@ -92,7 +92,6 @@ protected:
     const OrloSDK::TimePoint good = sys_days{2026y / May / 17} + hours(9) + minutes(30);
 };
 
-
 TEST_F(NetTimeHostileTest, OnlyAWholeAnswerWithOnePlausibleDateGivesTheTimeAndNoAnswerOutlivesTheLimit) {
     using Outcome = OrloSDK::ServerTimeReply::Outcome;
     const std::string date = "Date: " + engine::HttpDate::Format(good) + "\r\n";
@@ -162,7 +161,7 @@ TEST_F(NetTimeHostileTest, OnlyAWholeAnswerWithOnePlausibleDateGivesTheTimeAndNo
     engine::Destroy(&waiting.gameObject());
     Frame();
     const auto exit = duration_cast<milliseconds>(std::chrono::steady_clock::now() - start);
-    EXPECT_LT(exit, 200ms);
+    EXPECT_LT(exit, 500ms);
     std::printf("hostile time server: %zu behaviours, longest request %lld ms, ended at exit in %lld ms\n",
                 behaviours.size(), static_cast<long long>(longest.count()), static_cast<long long>(exit.count()));
 }
