@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace OrloSDK {
 
@@ -130,6 +131,16 @@ std::optional<TimePoint> ParseRoundTrip(std::string_view text) {
     constexpr auto kLimit = duration_cast<Ticks>(TimePoint::duration::max());
     if (instant.time_since_epoch() >= kLimit || instant.time_since_epoch() <= -kLimit) return std::nullopt;
     return time_point_cast<TimePoint::duration>(instant);
+}
+
+TimePoint::duration Distance(TimePoint a, TimePoint b) {
+    using Rep = TimePoint::rep;
+    using Limits = std::numeric_limits<Rep>;
+    const Rep x = a.time_since_epoch().count(), y = b.time_since_epoch().count();
+    const Rep hi = std::max(x, y), lo = std::min(x, y);
+    // hi - lo is not negative; it overflows exactly when lo lies further below 0 than hi leaves room for.
+    if (lo < 0 && hi > Limits::max() + lo) return TimePoint::duration::max();
+    return TimePoint::duration{hi - lo};
 }
 
 void NetClock::Anchor(TimePoint serverTime) {

@@ -29,6 +29,10 @@ std::string FormatRoundTrip(TimePoint time);
 /// Reads the round-trip form (offset "+hh:mm", "-hh:mm" or "Z"); nothing for anything else.
 std::optional<TimePoint> ParseRoundTrip(std::string_view text);
 
+/// How far apart two times are. A stored time can be centuries from now, more than the clock's
+/// nanoseconds can count as a difference: such times are as far apart as it can count.
+TimePoint::duration Distance(TimePoint a, TimePoint b);
+
 /// The network time of this process.
 class NetClock {
 public:

@@ -44,6 +44,17 @@ TEST(NetTime, ServerDatesInEveryHttpFormAndWithANumericZone) {
     }
 }
 
+TEST(NetTime, DistancesAreExactAndTimesCenturiesApartAreAsFarAsTheClockCounts) {
+    const auto t = sys_days{2026y / May / 17} + hours(9) + nanoseconds(7);
+    EXPECT_EQ(OrloSDK::Distance(t, t + hours(20) - nanoseconds(1)), hours(20) - nanoseconds(1));
+    EXPECT_EQ(OrloSDK::Distance(t + hours(20), t), hours(20));
+    // A stored time of 1700 against today: 326 years, more than 64 bits of nanoseconds hold.
+    const auto old = OrloSDK::ParseRoundTrip("1700-01-01T00:00:00Z");
+    ASSERT_TRUE(old);
+    EXPECT_EQ(OrloSDK::Distance(t, *old), OrloSDK::TimePoint::duration::max());
+    EXPECT_EQ(OrloSDK::Distance(*old, t), OrloSDK::TimePoint::duration::max());
+}
+
 class NetClockTest : public SdkTest {};
 
 TEST_F(NetClockTest, FollowsTheServerAndRealTimeNotTheDeviceClock) {
