@@ -1,8 +1,9 @@
 #pragma once
 // A loopback HTTP server that misbehaves on purpose, for tests of the clients that fetch from
 // the network: each path plays one bad server (silent, stalling, dripping, oversize, cut
-// short, reset, redirecting in circles, answering junk). One thread per connection, so a
-// stalled answer never holds up the next request; every connection ends when the server does.
+// short, reset, redirecting in circles, answering junk), each spoiling the good answer of the
+// client under test in its own way. One thread per connection, so a stalled answer never
+// holds up the next request; every connection ends when the server does.
 
 #include <netinet/in.h>
 #include <poll.h>
@@ -97,6 +98,7 @@ public:
         std::string headers;
     };
 
+    /// The behaviours against a JSON client with this body cap.
     static std::vector<Behaviour> All(size_t maxBytes, const std::string& gzipBomb) {
         Answer a;
         a.maxBytes = maxBytes;
@@ -104,7 +106,8 @@ public:
         return All(a);
     }
 
-    /// The behaviours, each on its own path.
+    /// The behaviours, each on its own path. Every answer carries `a.headers`; the redirects,
+    /// the error statuses and the junk bodies come whatever the good answer is.
     static std::vector<Behaviour> All(const Answer& a) {
         using H = HostileServer;
         const std::string extra = a.headers;
