@@ -23,6 +23,21 @@
 
 namespace sdktest {
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORLO_HOSTILE_ASAN 1
+#endif
+#endif
+
+/// How long past its time limit a client may take to give up: the frame that notices, and the
+/// work on what arrived. Under AddressSanitizer FFmpeg's format probing of some junk runs about
+/// two hundred times slower: 10 s for the 16 KiB gzip file that it turns down in 50 ms otherwise.
+#if defined(__SANITIZE_ADDRESS__) || defined(ORLO_HOSTILE_ASAN)
+inline constexpr std::chrono::milliseconds kGiveUpSlack{15000};
+#else
+inline constexpr std::chrono::milliseconds kGiveUpSlack{1500};
+#endif
+
 class HostileServer {
 public:
     /// One bad behaviour: the path that plays it and what it does with a connection.

@@ -155,7 +155,7 @@ TEST_F(NetTimeHostileTest, OnlyAWholeAnswerWithOnePlausibleDateGivesTheTimeAndNo
         const auto took = duration_cast<milliseconds>(std::chrono::steady_clock::now() - start);
         longest = std::max(longest, took);
         EXPECT_TRUE(asker.done);
-        EXPECT_LT(took, limit + 1500ms) << "the request outlived its time limit";
+        EXPECT_LT(took, limit + kGiveUpSlack) << "the request outlived its time limit";
         const auto want = expected.find(behaviour.path);
         EXPECT_EQ(asker.reply.outcome, want == expected.end() ? Outcome::Failed : want->second);
         if (asker.reply.outcome == Outcome::Time) {

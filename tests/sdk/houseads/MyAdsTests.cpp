@@ -270,7 +270,7 @@ TEST_F(HouseAdsTest, AHostileServerLeavesNoFileAndShowsNoAdFromTheListsOrTheMedi
             longest = std::max(longest, took);
             ++tried;
             EXPECT_TRUE(ended);
-            EXPECT_LT(took, limit + 1500ms) << "the download outlived its time limit";
+            EXPECT_LT(took, limit + kGiveUpSlack) << "the download outlived its time limit";
             // Nothing is kept, not even a temporary file, so the next launch finds nothing cached.
             EXPECT_EQ(CacheFiles(), std::set<std::string>{});
             EXPECT_EQ(MediaAsked().size(), asked) << "a good file was fetched on the word of a bad list";
