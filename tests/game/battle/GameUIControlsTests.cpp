@@ -6,6 +6,7 @@
 
 #include "framework/weapons/Weapon.h"
 #include "engine/platform/Input.h"
+#include "engine/ui/KeyboardNavigation.h"
 #include "engine/render/Minimap.h"
 #include "engine/render/MinimapIcon.h"
 #include "framework/player/EngineInputSource.h"
@@ -183,6 +184,47 @@ TEST_F(Controls, TheColourSafePaletteIsSavedAndRecoloursTheMarkersAtOnce) {
     EXPECT_EQ(rgb(soldier->GetComponent<engine::MinimapIcon>()->color), rgb(game::MarkerPalette::Standard().enemy));
     soldier->transform().Find("HealthShow/HealthBar")->gameObject().SetActive(true);  // its next hit
     EXPECT_EQ(rgb(healthFill(soldier)->color), rgb(game::MarkerPalette::Standard().enemy));
+}
+
+TEST_F(Controls, ThePausePanelIsWorkedFromTheKeyboard) {
+    engine::Input::Attach(world);
+    GameUI& ui = StartLevel(1);
+    const auto tap = [this](engine::KeyCode key) {
+        engine::Input::InjectKey(key, true);
+        Frame();
+        engine::Input::InjectKey(key, false);
+        Frame();
+    };
+    ui.pauseBtn->Click();
+    auto& nav = *ui.pauseUi->transform().Find("Panel")->gameObject().GetComponent<engine::ui::KeyboardNavigation>();
+    engine::GameObject& mark = *nav.focusMark;
+    const auto focusedName = [&nav] { return nav.focused() < 0 ? std::string() : nav.items[size_t(nav.focused())]->name(); };
+    EXPECT_FALSE(mark.activeSelf()) << "no focus shows for touch and mouse players";
+
+    // Down to the sound slider; the right arrow raises it a step and saves it.
+    for (int i = 0; i < 3; ++i) tap(engine::KeyCode::DownArrow);
+    ASSERT_EQ(focusedName(), "SoundSlider");
+    EXPECT_TRUE(mark.activeSelf());
+    tap(engine::KeyCode::RightArrow);
+    EXPECT_FLOAT_EQ(GameData::SoundVolume, 0.55f);
+
+    // Tab on to the colour-blind toggle, Return flips it.
+    while (focusedName() != "ColorSafeBtn" && nav.focused() < int(nav.items.size()) - 1) tap(engine::KeyCode::Tab);
+    ASSERT_EQ(focusedName(), "ColorSafeBtn");
+    tap(engine::KeyCode::Return);
+    EXPECT_EQ(SavedInt("ColorSafePalette"), 1);
+    EXPECT_TRUE(Shown(ui.colorSafeOnObj));
+
+    // Shift+Tab goes back; past the first item the focus wraps to the last.
+    engine::Input::InjectKey(engine::KeyCode::LeftShift, true);
+    tap(engine::KeyCode::Tab);
+    engine::Input::InjectKey(engine::KeyCode::LeftShift, false);
+    EXPECT_EQ(focusedName(), "LanguageBtn");
+    for (int i = 0; i < 8; ++i) tap(engine::KeyCode::UpArrow);
+    EXPECT_EQ(focusedName(), "PauseResumeBtn");
+    tap(engine::KeyCode::Return);
+    EXPECT_FALSE(Shown(ui.pauseUi));
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
 }
 
 TEST_F(Controls, TheZoomNarrowsTheViewAndSlowsTheLookUntilItIsLeft) {

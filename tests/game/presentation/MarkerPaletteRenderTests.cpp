@@ -67,6 +67,12 @@ TEST_F(MarkerPaletteRender, TheMinimapDrawsTheSoldierInTheChosenPalette) {
     ui.ClickPauseBtn();
     Frame();
     ASSERT_EQ(engine::ui::Press("PauseUi/Panel/ColorSafeBtn"), engine::ui::PressResult::Pressed);
+    for (int i = 0; i < 9; ++i) {  // the keyboard's focus on the toggle, for the picture
+        engine::Input::InjectKey(engine::KeyCode::Tab, true);
+        Frame();
+        engine::Input::InjectKey(engine::KeyCode::Tab, false);
+        Frame();
+    }
     KeepShot(Frame(), "palette_pause_panel.png");
     EXPECT_EQ(game::GameData::ColorSafePalette, 1);
     ui.ClickPauseResumeBtn();
