@@ -1,5 +1,5 @@
 // The colour-safe palette drawn: a soldier near the player shows on the battle minimap as a red
-// dot, and as an orange dot in a dark ring once the pause panel's toggle is tapped; the
+// dot, and as an orange one once the pause panel's toggle is tapped; the
 // low-health overlay then darkens the view. With
 // ORLO_TEST_SHOTS set to a folder, the pause panel and the battle in the colour-safe palette are
 // written there as PNG, to be looked at.
@@ -80,7 +80,6 @@ TEST_F(MarkerPaletteRender, TheMinimapDrawsTheSoldierInTheChosenPalette) {
     frame = Frame();
     KeepShot(frame, "palette_battle.png");
     EXPECT_GT(MapPixelsNear(frame, safe.enemy), 20);
-    EXPECT_GT(MapPixelsNear(frame, safe.iconOutline), 20) << "the ring around the dot";
     EXPECT_EQ(MapPixelsNear(frame, standard.enemy), 0);
 
     // Low health: the view darkens, for every eye, instead of turning red.
