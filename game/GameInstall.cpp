@@ -8,6 +8,7 @@
 #include "sdk/root/Host.h"
 #include "game/battle/AimAssist.h"
 #include "game/battle/AimSettingsPanel.h"
+#include "game/battle/HudLayout.h"
 #include "game/battle/GameUI.h"
 #include "game/battle/KeyBindingsPanel.h"
 #include "game/battle/PlayerBornPos.h"
@@ -88,6 +89,7 @@ void Install(engine::LayerInstall& in) {
     in.Components<
         AimSettingsPanel,
         GameUI,
+        HudLayout,
         KeyBindingsPanel,
         PlayerBornPos,
         QX_Respawner,
