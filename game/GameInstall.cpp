@@ -9,6 +9,8 @@
 #include "game/battle/AimAssist.h"
 #include "game/battle/AimSettingsPanel.h"
 #include "game/battle/HudLayout.h"
+#include "game/battle/LayoutEditor.h"
+#include "game/battle/LayoutHandle.h"
 #include "game/battle/GameUI.h"
 #include "game/battle/KeyBindingsPanel.h"
 #include "game/battle/PlayerBornPos.h"
@@ -91,6 +93,8 @@ void Install(engine::LayerInstall& in) {
         GameUI,
         HudLayout,
         KeyBindingsPanel,
+        LayoutEditor,
+        LayoutHandle,
         PlayerBornPos,
         QX_Respawner,
         UiAutoHide,

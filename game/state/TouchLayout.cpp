@@ -72,14 +72,14 @@ TouchLayout DefaultLayout() {
 }
 
 TouchLayout ClawLayout() {
-    // Four fingers: the right index finger takes fire, zoom and the grenade along the top,
+    // Four fingers: the right index finger takes fire, zoom and the grenade high on the right,
     // the left one jump and crouch under the minimap, while the thumbs keep the stick and
     // reload / next weapon.
     TouchLayout l;
     const Vec2 br(1.0f, 0.0f), tr(1.0f, 1.0f), tl(0.0f, 1.0f);
     l[HudControl::Fire] = Place(tr, {-100, -170}, {120, 120});
     l[HudControl::Zoom] = Place(tr, {-250, -170}, {84, 84});
-    l[HudControl::Grenade] = Place(tr, {-250, -60}, {84, 84});
+    l[HudControl::Grenade] = Place(tr, {-250, -270}, {84, 84});
     l[HudControl::Reload] = Place(br, {-100, 90}, {100, 100});
     l[HudControl::NextWeapon] = Place(br, {-250, 70}, {84, 84});
     l[HudControl::Jump] = Place(tl, {100, -230}, {84, 84});
