@@ -53,13 +53,21 @@ RectTransform* HudLayout::Widget(HudControl control) const {
 
 void HudLayout::Start() {
     if (const RectTransform* a = ammoPanel.Get()) ammoSize_ = a->sizeDelta();
+    if (const RectTransform* z = zoomSlider.Get()) {
+        zoomSliderAt_ = z->anchoredPosition();
+        zoomSliderRead_ = true;
+    }
     Apply(HudSettings::Current().Layout, HudSettings::Current().UiScale);
 }
 
 void HudLayout::LateUpdate() {
     const HudSettings& settings = HudSettings::Current();
     // The player's controls may come after the HUD; they take the zone as soon as they are there.
-    const bool inputMissing = !input_.Get() && engine::GameObject::FindWithTag("Player");
+    bool inputMissing = false;
+    if (!input_.Get()) {
+        const engine::GameObject* player = engine::GameObject::FindWithTag("Player");
+        inputMissing = player && player->GetComponentInChildren<framework::MobileInput>(true);
+    }
     if (inputMissing || applied_ != settings.Layout || appliedScale_ != settings.UiScale ||
         appliedCanvas_ != CanvasSize()) {
         Apply(settings.Layout, settings.UiScale);
@@ -83,6 +91,7 @@ void HudLayout::Apply(const TouchLayout& layout, int uiScale) {
         if (control == HudControl::Fire) {
             if (RectTransform* zoomFire = zoomFireBtn.Get()) PlaceWidget(*zoomFire, where, scale);
             PlaceAmmo(where, scale, canvas);
+            PlaceZoomSlider(where, canvas);
         }
     }
 }
@@ -111,6 +120,17 @@ void HudLayout::PlaceMoveZone(const Rect& zone, float scale) {
         }
         view->SetRestPosition(rest);
     }
+}
+
+void HudLayout::PlaceZoomSlider(const Rect& fire, Vec2 canvas) {
+    RectTransform* slider = zoomSlider.Get();
+    if (!slider || !zoomSliderRead_) return;
+    // The slider keeps to the left edge unless the fire button is on the left.
+    const bool right = fire.center().x < canvas.x * 0.5f;
+    const float edge = right ? 1.0f : 0.0f;
+    slider->SetAnchors(Vec2(edge, 0.5f), Vec2(edge, 0.5f));
+    slider->SetPivot(Vec2(edge, 0.5f));
+    slider->SetAnchoredPosition(Vec2(right ? -zoomSliderAt_.x : zoomSliderAt_.x, zoomSliderAt_.y));
 }
 
 void HudLayout::PlaceAmmo(const Rect& fire, float scale, Vec2 canvas) {

@@ -32,12 +32,14 @@ public:
     engine::Ref<framework::MoveStickView> moveStick;        ///< The stick's ring.
     engine::Ref<engine::ui::RectTransform> ammoPanel;       ///< Loaded / reserve count, kept beside fire.
     engine::Ref<engine::ui::RectTransform> zoomFireBtn;     ///< Fire while zoomed, on fire's place.
+    engine::Ref<engine::ui::RectTransform> zoomSlider;      ///< The scope's zoom, on the side away from fire.
 
     static constexpr auto Fields = engine::FieldList{
         engine::Field{"controls", &HudLayout::controls},
         engine::Field{"moveStick", &HudLayout::moveStick},
         engine::Field{"ammoPanel", &HudLayout::ammoPanel},
         engine::Field{"zoomFireBtn", &HudLayout::zoomFireBtn},
+        engine::Field{"zoomSlider", &HudLayout::zoomSlider},
     };
 
     /// Lays the controls out for `layout` at `uiScale` percent now. LateUpdate does it with the
@@ -54,6 +56,7 @@ public:
 private:
     void PlaceMoveZone(const engine::ui::Rect& zone, float scale);
     void PlaceAmmo(const engine::ui::Rect& fire, float scale, engine::Vec2 canvas);
+    void PlaceZoomSlider(const engine::ui::Rect& fire, engine::Vec2 canvas);
 
     TouchLayout applied_;
     int appliedScale_ = 0;
@@ -61,6 +64,8 @@ private:
     engine::Ref<framework::MobileInput> input_;
     float baseStickRadius_ = 0.0f;   // the player's stick reach at 100 %, design px
     engine::Vec2 ammoSize_{0.0f};     // the count's own size at 100 %
+    engine::Vec2 zoomSliderAt_{0.0f}; // the zoom slider's own offset from its edge
+    bool zoomSliderRead_ = false;
 };
 
 }  // namespace game

@@ -189,6 +189,7 @@ void LayoutEditor::Build() {
 void LayoutEditor::Refresh() {
     const HudSettings& settings = HudSettings::Current();
     const Vec2 canvas = Canvas();
+    shownCanvas_ = canvas;
     for (size_t i = 0; i < kHudControlCount; ++i) {
         const auto control = static_cast<HudControl>(i);
         ShowHandle(control, settings.Layout.Placed(control, Scale(), canvas));
@@ -276,6 +277,8 @@ void LayoutEditor::EndDrag(Vec2 screen, bool cancelled) {
 void LayoutEditor::Update() {
     if (!pageShown()) return;
     ReadKeys();
+    // A window that changed shape moves the controls; the handles follow.
+    if (!dragging_ && Canvas() != shownCanvas_) Refresh();
     // The refused control's red fades back once its time is up.
     if (flashUntil_ > 0.0 && engine::Time::realtimeSinceStartup() >= flashUntil_) {
         flashUntil_ = 0.0;

@@ -114,6 +114,7 @@ private:
     engine::ui::Rect dragRect_{};            // where the finger has it now
     double flashUntil_ = 0.0;                // real time the refused control stays red
     HudControl flashed_ = HudControl::Fire;
+    engine::Vec2 shownCanvas_{0.0f};         // the canvas the handles were placed on
 };
 
 }  // namespace game

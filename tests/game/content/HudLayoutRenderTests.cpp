@@ -108,6 +108,17 @@ protected:
             EXPECT_GT(Difference(shown.At(x, row), without.At(x, row)), 0.05f) << go->name() << " is not drawn";
         }
     }
+    /// A Dust2 battle with these settings saved, drawn: a real picture with every control
+    /// where the layout puts it.
+    void DrawBattle(LayoutPreset preset, int uiScale, const char* shot) {
+        Save(preset, uiScale);
+        ASSERT_EQ(Load("Dust2"), 0);
+        world.StepFrames(20);
+        const render::PixelImage frame = Frame();
+        KeepShot(frame, shot);
+        EXPECT_GT(Colours(frame), 40u);
+        ExpectControlsDrawnWhereTheLayoutSays(frame);
+    }
     testsupport::TempDir dir;
 };
 
@@ -170,14 +181,8 @@ TEST_F(HudLayoutRenderTest, TheLayoutEditorShowsEveryControlWhereTheLayoutPutsIt
 }
 
 TEST_F(HudLayoutRenderTest, TheLeftHandedPresetSavedInThePreferencesPutsTheBattleControlsOnTheLeft) {
-    Save(LayoutPreset::LeftHanded, 100);
-    ASSERT_EQ(Load("Dust2"), 0);
-    world.StepFrames(20);
-    const render::PixelImage frame = Frame();
-    KeepShot(frame, "left_handed_battle.png");
-    EXPECT_GT(Colours(frame), 40u);
+    ASSERT_NO_FATAL_FAILURE(DrawBattle(LayoutPreset::LeftHanded, 100, "left_handed_battle.png"));
     EXPECT_LT(Expected(HudControl::Fire).center().x, kWidth * 0.3f);
-    ExpectControlsDrawnWhereTheLayoutSays(frame);
     // The thumb's move zone is on the right now.
     auto* input = engine::GameObject::FindWithTag("Player")->GetComponentInChildren<framework::MobileInput>();
     ASSERT_NE(input, nullptr);
@@ -186,13 +191,7 @@ TEST_F(HudLayoutRenderTest, TheLeftHandedPresetSavedInThePreferencesPutsTheBattl
 }
 
 TEST_F(HudLayoutRenderTest, AtAUiScaleOf130TheControlsGrowAndStayInsideTheSafeAreaApart) {
-    Save(LayoutPreset::Default, 130);
-    ASSERT_EQ(Load("Dust2"), 0);
-    world.StepFrames(20);
-    const render::PixelImage frame = Frame();
-    KeepShot(frame, "battle_ui_130.png");
-    EXPECT_GT(Colours(frame), 40u);
-    ExpectControlsDrawnWhereTheLayoutSays(frame);
+    ASSERT_NO_FATAL_FAILURE(DrawBattle(LayoutPreset::Default, 130, "battle_ui_130.png"));
     const float k = PixelsPerUnit();
     EXPECT_NEAR(Expected(HudControl::Fire).width, 150.0f * 1.3f * k, 1.0f);
     const float margin = TouchLayout::kNotchMargin * k;
