@@ -124,10 +124,13 @@ void LayoutEditor::Build() {
     built_ = true;
     const HudLayout* hud = GetComponent<HudLayout>();
     const Vec2 canvas = Canvas();
-    // The minimap and pause button stay where they are; the player sees where not to go.
-    int fixedIndex = 0;
+    // The minimap and pause button stay where they are; the player sees where not to go. They
+    // lie under the tool bar, the handles over it.
+    engine::Transform& under = page ? page->transform() : parent->transform();
+    size_t fixedIndex = 0;
     for (const Rect& fixed : FixedHudAreas(canvas)) {
-        RectTransform& r = RectTransform::CreateObject(fmt::format("Fixed{}", fixedIndex++), &parent->transform());
+        RectTransform& r = RectTransform::CreateObject(fmt::format("Fixed{}", fixedIndex), &under);
+        r.transform().SetSiblingIndex(fixedIndex++);
         r.gameObject().SetLayer(parent->layer());
         // Kept to the top corners when the canvas changes shape.
         const bool right = fixed.center().x > canvas.x * 0.5f;
@@ -183,7 +186,7 @@ void LayoutEditor::Build() {
     }
     // The zone first, under the buttons.
     if (RectTransform* zone = views_[static_cast<size_t>(HudControl::MoveZone)].rect.Get())
-        zone->transform().SetSiblingIndex(fixedIndex);
+        zone->transform().SetSiblingIndex(0);
 }
 
 void LayoutEditor::Refresh() {

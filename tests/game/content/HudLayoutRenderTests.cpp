@@ -7,6 +7,7 @@
 
 #include "RenderSceneFixture.h"
 
+#include "engine/platform/Localization.h"
 #include "engine/platform/Stores.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -17,6 +18,7 @@
 #include "game/battle/HudLayout.h"
 #include "game/battle/LayoutEditor.h"
 #include "game/state/HudSettings.h"
+#include "support/ContentDir.h"
 #include "support/TempDir.h"
 
 #include <cmath>
@@ -49,8 +51,14 @@ protected:
         if (IsSkipped()) return;
         ASSERT_TRUE(engine::platform::Stores::Open(dir.Path()));
         HudSettings::Current() = HudSettings{};
+        // The labels in English, as a player sees them.
+        engine::Localization::Reset();
+        engine::Localization::SetFolder(testsupport::ContentDir() / "localization");
+        ASSERT_TRUE(engine::Localization::Load("Localization"));
+        engine::Localization::SetLanguage(language);
     }
     void TearDown() override {
+        engine::Localization::Reset();
         HudSettings::Current() = HudSettings{};
         RenderSceneTest::TearDown();
     }
@@ -120,6 +128,7 @@ protected:
         ExpectControlsDrawnWhereTheLayoutSays(frame);
     }
     testsupport::TempDir dir;
+    std::string language = "English";
 };
 
 TEST_F(HudLayoutRenderTest, TheLayoutEditorShowsEveryControlWhereTheLayoutPutsItAndRefusesAnOverlap) {
