@@ -23,8 +23,18 @@ namespace {
 // Half the ring of the move stick, design px at 100 %, and the gap kept below it.
 constexpr float kRingHalf = 84.0f;
 constexpr float kRingLift = 22.0f;
-// Gap between the fire button and its ammunition count, design px at 100 %.
+// Gap between the fire button and its ammunition count, and between the count and the
+// ammunition-by-video offer, design px at 100 %.
 constexpr float kAmmoGap = 8.0f;
+constexpr float kOfferGap = 32.0f;
+
+// The rectangle of `size` centred on `centre`, moved into the safe area.
+Rect InsideSafeArea(Vec2 centre, Vec2 size, Vec2 canvas) {
+    const Rect safe = TouchLayout::SafeArea(canvas);
+    const Vec2 half = size * 0.5f;
+    centre = glm::clamp(centre, safe.min() + half, glm::max(safe.min() + half, safe.max() - half));
+    return Rect{centre.x - half.x, centre.y - half.y, size.x, size.y};
+}
 
 // Puts a widget of a full-screen parent on a rectangle of the canvas (lower-left origin),
 // drawn at `scale` about its centre.
@@ -53,6 +63,7 @@ RectTransform* HudLayout::Widget(HudControl control) const {
 
 void HudLayout::Start() {
     if (const RectTransform* a = ammoPanel.Get()) ammoSize_ = a->sizeDelta();
+    if (const RectTransform* v = videoOffer.Get()) videoOfferSize_ = v->sizeDelta();
     if (const RectTransform* z = zoomSlider.Get()) {
         zoomSliderAt_ = z->anchoredPosition();
         zoomSliderRead_ = true;
@@ -147,9 +158,21 @@ void HudLayout::PlaceAmmo(const Rect& fire, float scale, Vec2 canvas) {
     } else {
         centre = Vec2(fire.max().x + gap + size.x * 0.5f, fire.y + size.y * 0.5f);
     }
-    const Rect safe = TouchLayout::SafeArea(canvas);
-    centre = glm::clamp(centre, safe.min() + size * 0.5f, glm::max(safe.min() + size * 0.5f, safe.max() - size * 0.5f));
-    PlaceWidget(*ammo, Rect{centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, size.x, size.y}, scale);
+    const Rect where = InsideSafeArea(centre, size, canvas);
+    PlaceWidget(*ammo, where, scale);
+    PlaceVideoOffer(where, fire, scale, canvas);
+}
+
+void HudLayout::PlaceVideoOffer(const Rect& ammo, const Rect& fire, float scale, Vec2 canvas) {
+    // The offer shows when the weapon is empty, so it sits by the count, away from fire.
+    RectTransform* offer = videoOffer.Get();
+    if (!offer || videoOfferSize_.x <= 0.0f) return;
+    const Vec2 size = videoOfferSize_ * scale;
+    const float gap = kOfferGap * scale;
+    const bool fireOnRight = fire.center().x > canvas.x * 0.5f;
+    const Vec2 centre(fireOnRight ? ammo.x - gap - size.x * 0.5f : ammo.max().x + gap + size.x * 0.5f,
+                      ammo.center().y);
+    PlaceWidget(*offer, InsideSafeArea(centre, size, canvas), scale);
 }
 
 }  // namespace game

@@ -33,6 +33,7 @@ public:
     engine::Ref<engine::ui::RectTransform> ammoPanel;       ///< Loaded / reserve count, kept beside fire.
     engine::Ref<engine::ui::RectTransform> zoomFireBtn;     ///< Fire while zoomed, on fire's place.
     engine::Ref<engine::ui::RectTransform> zoomSlider;      ///< The scope's zoom, on the side away from fire.
+    engine::Ref<engine::ui::RectTransform> videoOffer;      ///< The ammunition-by-video offer, beside the count.
 
     static constexpr auto Fields = engine::FieldList{
         engine::Field{"controls", &HudLayout::controls},
@@ -40,6 +41,7 @@ public:
         engine::Field{"ammoPanel", &HudLayout::ammoPanel},
         engine::Field{"zoomFireBtn", &HudLayout::zoomFireBtn},
         engine::Field{"zoomSlider", &HudLayout::zoomSlider},
+        engine::Field{"videoOffer", &HudLayout::videoOffer},
     };
 
     /// Lays the controls out for `layout` at `uiScale` percent now. LateUpdate does it with the
@@ -56,6 +58,7 @@ public:
 private:
     void PlaceMoveZone(const engine::ui::Rect& zone, float scale);
     void PlaceAmmo(const engine::ui::Rect& fire, float scale, engine::Vec2 canvas);
+    void PlaceVideoOffer(const engine::ui::Rect& ammo, const engine::ui::Rect& fire, float scale, engine::Vec2 canvas);
     void PlaceZoomSlider(const engine::ui::Rect& fire, engine::Vec2 canvas);
 
     TouchLayout applied_;
@@ -65,6 +68,7 @@ private:
     float baseStickRadius_ = 0.0f;   // the player's stick reach at 100 %, design px
     engine::Vec2 ammoSize_{0.0f};     // the count's own size at 100 %
     engine::Vec2 zoomSliderAt_{0.0f}; // the zoom slider's own offset from its edge
+    engine::Vec2 videoOfferSize_{0.0f};  // the offer's own size at 100 %
     bool zoomSliderRead_ = false;
 };
 
