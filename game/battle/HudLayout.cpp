@@ -154,9 +154,10 @@ void HudLayout::PlaceAmmo(const Rect& fire, float scale, Vec2 canvas) {
         // A fire button high up has its count underneath.
         centre = Vec2(fire.center().x, fire.y - gap - size.y * 0.5f);
     } else if (fire.center().x > canvas.x * 0.5f) {
-        centre = Vec2(fire.x - gap - size.x * 0.5f, fire.y + size.y * 0.5f);
+        // Beside it, lifted off the health bar along the bottom edge.
+        centre = Vec2(fire.x - gap - size.x * 0.5f, fire.y + gap + size.y * 0.5f);
     } else {
-        centre = Vec2(fire.max().x + gap + size.x * 0.5f, fire.y + size.y * 0.5f);
+        centre = Vec2(fire.max().x + gap + size.x * 0.5f, fire.y + gap + size.y * 0.5f);
     }
     const Rect where = InsideSafeArea(centre, size, canvas);
     PlaceWidget(*ammo, where, scale);
