@@ -7,6 +7,7 @@
 #include "game/content/RenderSceneFixture.h"
 
 #include "engine/render/PixelImage.h"
+#include "engine/ui/KeyboardNavigation.h"
 #include "engine/ui/PointerInput.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/player/PlayerEventHub.h"
@@ -67,7 +68,9 @@ TEST_F(MarkerPaletteRender, TheMinimapDrawsTheSoldierInTheChosenPalette) {
     ui.ClickPauseBtn();
     Frame();
     ASSERT_EQ(engine::ui::Press("PauseUi/Panel/ColorSafeBtn"), engine::ui::PressResult::Pressed);
-    for (int i = 0; i < 9; ++i) {  // the keyboard's focus on the toggle, for the picture
+    // The keyboard's focus on the toggle, for the picture.
+    const auto& nav = *ui.pauseUi->transform().Find("Panel")->gameObject().GetComponent<engine::ui::KeyboardNavigation>();
+    for (size_t i = 0; i < nav.items.size() && (nav.focused() < 0 || nav.items[size_t(nav.focused())]->name() != "ColorSafeBtn"); ++i) {
         engine::Input::InjectKey(engine::KeyCode::Tab, true);
         Frame();
         engine::Input::InjectKey(engine::KeyCode::Tab, false);
