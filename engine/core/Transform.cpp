@@ -33,7 +33,7 @@ Vec3 Transform::position() const {
 }
 
 void Transform::SetPosition(const Vec3& p) {
-    Assign(localPosition_, parent_ ? parent_->InverseTransformPoint(p) : p);
+    Assign(localPosition_, parent_ ? parent_->InverseTransformPoint(p) : p, true);
 }
 
 Quat Transform::rotation() const {
@@ -143,7 +143,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     NoteTreeChange();  // the tree it leaves
     if (parent_) std::erase(parent_->children_, this);
     parent_ = newParent;
-    Touch();
+    Touch(true);
     NoteTreeChange();  // and the one it joins
     if (parent_) parent_->children_.push_back(this);
 

@@ -18,7 +18,7 @@ public:
     Vec3 position() const;
     void SetPosition(const Vec3& p);
     Vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vec3& p) { Assign(localPosition_, p); }
+    void SetLocalPosition(const Vec3& p) { Assign(localPosition_, p, true); }
 
     /// World-space rotation.
     Quat rotation() const;
@@ -92,22 +92,38 @@ public:
         return stamp;
     }
 
+    /// Watched transforms count every change of their local pose or parent in one shared
+    /// counter, and moves of their local position or parent in another, so that a system
+    /// deriving state from many transforms (the UI layout) can tell at once whether any of them
+    /// changed since it last looked.
+    void SetWatched(bool watched) { watched_ = watched; }
+    static uint64_t watchedChanges() { return watchedChanges_; }
+    static uint64_t watchedMoves() { return watchedMoves_; }
+
 private:
     friend class GameObject;
     friend class World;
     template <typename T>
-    void Assign(T& field, const T& value) {
+    void Assign(T& field, const T& value, bool move = false) {
         // The very same bits: nothing changes (a compare by value would take -0 for 0).
         if (std::memcmp(&field, &value, sizeof(T)) == 0) return;
         field = value;
-        Touch();
+        Touch(move);
     }
-    void Touch() { stamp_ = ++lastStamp_; }
+    void Touch(bool move) {
+        stamp_ = ++lastStamp_;
+        if (watched_) {
+            ++watchedChanges_;
+            if (move) ++watchedMoves_;
+        }
+    }
     // Marks a change of shape of this transform's tree (kept on its root).
     void NoteTreeChange();
 
     static inline uint64_t lastStamp_ = 0;
     static inline uint64_t lastTreeStamp_ = 0;
+    static inline uint64_t watchedChanges_ = 0;
+    static inline uint64_t watchedMoves_ = 0;
     uint64_t stamp_ = 0;
     uint64_t treeStamp_ = 0;  // read on a root
     Vec3 localPosition_{0.0f};
@@ -115,6 +131,7 @@ private:
     Vec3 localScale_{1.0f};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    bool watched_ = false;
 };
 
 }  // namespace engine

@@ -29,6 +29,17 @@ struct State {
     uint64_t pass = 0;
     uint64_t serial = 0;
     uint64_t lastFrame = std::numeric_limits<uint64_t>::max();
+    // What the last pass saw: each root canvas's tree version and pose (its ancestors may be
+    // world objects that move), and the count of moves of watched UI transforms after it.
+    struct Seen {
+        const Canvas* canvas;
+        uint64_t tree;
+        uint64_t pose;
+        bool overlay;
+    };
+    std::vector<Seen> seen;
+    uint64_t watchedMoves = 0;
+    uint64_t watchedChanges = 0;
     bool dirty = true;
     bool running = false;
 };
@@ -38,6 +49,7 @@ State& S() {
         State s;
         s.canvases.reserve(32);
         s.order.reserve(32);
+        s.seen.reserve(32);
         s.overlay.reserve(512);
         s.world.reserve(128);
         return s;
@@ -178,6 +190,14 @@ void LayoutPass::Run() {
     }
     for (Canvas* c : s.order) LayoutRoot(*c);
 
+    s.seen.clear();
+    for (const Canvas* c : s.order) {
+        const Transform& t = c->transform();
+        s.seen.push_back(
+            State::Seen{c, t.treeVersion(), t.poseStamp(), c->renderMode_ == RenderMode::ScreenSpaceOverlay});
+    }
+    s.watchedMoves = Transform::watchedMoves();
+    s.watchedChanges = Transform::watchedChanges();
     s.lastFrame = Time::frameCount();
     s.dirty = false;
     s.running = false;
@@ -187,6 +207,7 @@ void LayoutPass::LayoutRoot(Canvas& canvas) {
     State& s = S();
     GameObject& go = canvas.gameObject();
     Transform& t = go.transform();
+    t.SetWatched(true);
     RectTransform* rt = go.GetComponent<RectTransform>();
     const bool overlay = canvas.renderMode_ == RenderMode::ScreenSpaceOverlay;
 
@@ -234,6 +255,7 @@ void LayoutPass::Visit(GameObject& go, const Rect& parentRect, const Mat4& paren
                        const Inherit& inherit) {
     const Parts parts = Scan(go);
     Transform& t = go.transform();
+    t.SetWatched(true);
     Rect local;
     if (parts.rect) {
         parts.rect->Place(parentRect);
@@ -280,7 +302,7 @@ void LayoutPass::Finish(GameObject& go, const Parts& parts, const Rect& local, c
             c.a *= mine.alpha;
             item.color = c;
             item.sortingOrder = inherit.sortingOrder;
-            item.raycastable = mine.overlay && g->raycastTarget && mine.blocks;
+            item.raycastable = mine.overlay && mine.blocks;
             item.pressed = g->tintSourcePressed();
             (mine.overlay ? s.overlay : s.world).push_back(item);
         }
@@ -308,6 +330,7 @@ void LayoutPass::RegisterCanvas(Canvas& c) {
 void LayoutPass::UnregisterCanvas(Canvas& c) {
     State& s = S();
     std::erase_if(s.canvases, [&](const Ref<Canvas>& r) { return !r || r.Get() == &c; });
+    std::erase_if(s.seen, [&](const State::Seen& seen) { return seen.canvas == &c; });
     s.dirty = true;
 }
 
@@ -315,7 +338,23 @@ void LayoutPass::MarkDirty() { S().dirty = true; }
 
 bool LayoutPass::Stale() {
     const State& s = S();
-    return s.dirty || s.lastFrame != Time::frameCount();
+    if (s.dirty || s.watchedMoves != Transform::watchedMoves()) return true;
+    // Canvases that came or went marked the layout dirty; the ones laid out last are all alive.
+    // Rectangles are in their canvas's own space, so a world-space canvas may move and turn
+    // (a health bar above a soldier) without a new pass; an overlay canvas is put back on the
+    // screen by the pass.
+    for (const State::Seen& seen : s.seen) {
+        const Transform& t = seen.canvas->transform();
+        if (t.treeVersion() != seen.tree) return true;
+        if (seen.overlay && t.poseStamp() != seen.pose) return true;
+    }
+    return false;
+}
+
+bool LayoutPass::StaleForPointers() {
+    // Hits also need the graphics' matrices: any turn or scale of a UI object counts here.
+    const State& s = S();
+    return Stale() || s.watchedChanges != Transform::watchedChanges() || s.lastFrame != Time::frameCount();
 }
 
 // ---- public functions -------------------------------------------------------------------
@@ -347,6 +386,10 @@ void MarkLayoutDirty() { LayoutPass::MarkDirty(); }
 
 bool IsLayoutStale() { return LayoutPass::Stale(); }
 
+void UpdateLayoutForPointers() {
+    if (LayoutPass::StaleForPointers()) LayoutPass::Run();
+}
+
 const std::vector<DrawItem>& BuildDrawList() {
     LayoutPass::Run();
     return S().overlay;
@@ -361,6 +404,7 @@ void Reset() {
     s.screen = Vec2(960.0f, 640.0f);
     s.overlay.clear();
     s.world.clear();
+    s.seen.clear();
     s.dirty = true;
     ResetPointers();
 }

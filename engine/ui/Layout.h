@@ -7,9 +7,13 @@
 // One layout pass walks every enabled root canvas: it sizes each rectangle from its parent,
 // applies grids and slider fills, writes the UI objects' Transforms, and collects the visible
 // graphics in draw order (canvases by sorting order, then hierarchy order: parents before
-// children, later siblings on top). The pass runs on demand: before every pointer event and
-// scripted press, when the renderer asks for the draw list, and when code reads a rectangle
-// after something changed or a new frame began. No heap allocation in steady state.
+// children, later siblings on top). The pass runs on demand: when the renderer asks for the
+// draw list, when code reads a rectangle after something that places one changed, and before a
+// pointer event or scripted press if something changed or no pass has run yet this frame. What
+// places a rectangle: the rectangle and canvas settings, the screen size, a move of a UI
+// object's Transform (or of a world-space canvas's ancestors), and any change of shape of a
+// canvas's tree (objects added, removed, re-parented, switched on or off). No heap allocation in
+// steady state.
 //
 // The UI is one process-wide system (like the screen it draws on): the app sets the screen
 // size; tests call ui::Reset() first.
@@ -39,7 +43,7 @@ struct DrawItem {
     Rect screenBounds;     ///< Bounds of the drawn quad in screen pixels (overlay canvases).
     Color color{1.0f};     ///< Final colour: graphic colour x widget tint, alpha x group alpha.
     int sortingOrder = 0;  ///< Of the root canvas.
-    bool raycastable = false;  ///< Can take pointer hits (raycastTarget, not blocked by a group).
+    bool raycastable = false;  ///< Not blocked by a group from pointer hits (raycastTarget is read at the hit).
     bool pressed = false;      ///< The widget tinting it is held down.
 };
 
@@ -58,6 +62,10 @@ void UpdateLayout();
 void MarkLayoutDirty();
 /// True when a rectangle read would run a layout pass first.
 bool IsLayoutStale();
+/// Runs a layout pass if something changed or none has run this frame: the draw list's colours
+/// and hit flags (graphic and group fields) are then at most one frame old when a pointer is
+/// routed, and a frame of taps lays the UI out once.
+void UpdateLayoutForPointers();
 
 /// Runs a layout pass and returns the overlay graphics in draw order, back to front.
 const std::vector<DrawItem>& BuildDrawList();
@@ -81,6 +89,7 @@ public:
     static void UnregisterCanvas(Canvas& c);
     static void MarkDirty();
     static bool Stale();
+    static bool StaleForPointers();
 
 private:
     struct Inherit;

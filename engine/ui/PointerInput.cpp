@@ -52,7 +52,7 @@ const DrawItem* HitTest(Vec2 p) {
     const std::vector<DrawItem>& items = OverlayDrawList();
     for (size_t i = items.size(); i-- > 0;) {
         const DrawItem& item = items[i];
-        if (!item.raycastable || !item.screenBounds.Contains(p)) continue;
+        if (!item.raycastable || !item.graphic->raycastTarget || !item.screenBounds.Contains(p)) continue;
         // A widget scaled to nothing (a pop-in tween at its start) cannot be hit.
         const std::optional<Vec2> local = ScreenToLocal(item.matrix, p);
         if (local && item.rect.Contains(*local)) return &item;
@@ -108,7 +108,7 @@ void SetScriptedPointerObserver(std::function<void(ScriptedPointerAction, Vec2)>
 bool PointerDown(int pointerId, Vec2 position) {
     Observe(pointerId, ScriptedPointerAction::Down, position);
     if (Slot* held = FindSlot(pointerId)) Release(*held, held->last, false, true);
-    UpdateLayout();
+    UpdateLayoutForPointers();
     const DrawItem* hit = HitTest(position);
     if (!hit) return false;
     PointerTarget* target = TargetOf(hit);
@@ -138,7 +138,7 @@ bool PointerMove(int pointerId, Vec2 position) {
     Observe(pointerId, ScriptedPointerAction::Move, position);
     Slot* slot = FindSlot(pointerId);
     if (!slot) return false;
-    if (IsLayoutStale()) UpdateLayout();
+    UpdateLayoutForPointers();
     PointerTarget* target = slot->target.Get();
     PointerEvent e;
     e.pointerId = pointerId;
@@ -157,7 +157,7 @@ bool PointerUp(int pointerId, Vec2 position) {
     Observe(pointerId, ScriptedPointerAction::Up, position);
     Slot* slot = FindSlot(pointerId);
     if (!slot) return false;
-    UpdateLayout();
+    UpdateLayoutForPointers();
     const bool over = slot->target && TargetOf(HitTest(position)) == slot->target.Get();
     Release(*slot, position, over, false);
     return true;
@@ -177,13 +177,13 @@ void CancelAllPointers() {
 bool IsPointerHeld(int pointerId) { return FindSlot(pointerId) != nullptr; }
 
 GameObject* RaycastTopmost(Vec2 position) {
-    UpdateLayout();
+    UpdateLayoutForPointers();
     const DrawItem* hit = HitTest(position);
     return hit ? &hit->graphic->gameObject() : nullptr;
 }
 
 PointerTarget* TargetAt(Vec2 position) {
-    UpdateLayout();
+    UpdateLayoutForPointers();
     return TargetOf(HitTest(position));
 }
 
@@ -250,7 +250,7 @@ PressResult Press(GameObject& widget) {
     if (!target->isActiveAndEnabled()) return PressResult::Inactive;
     if (!target->IsInteractable()) return PressResult::NotInteractable;
 
-    UpdateLayout();
+    UpdateLayoutForPointers();
     std::optional<Vec2> centre = ScreenCenter(widget);
     if (!centre) centre = ScreenCenter(target->gameObject());
     if (!centre) return PressResult::NotPressable;

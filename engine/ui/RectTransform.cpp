@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
 
+#include <cstring>
 #include <limits>
 
 namespace engine::ui {
@@ -64,6 +65,9 @@ Vec2 RectTransform::anchoredPosition() const {
 }
 
 void RectTransform::SetAnchoredPosition(Vec2 v) {
+    // The same value every frame (a stick at rest, a HUD kept in place) leaves the layout as
+    // it is; a move of the Transform below is noted by the Transform itself.
+    const bool changed = std::memcmp(&v, &anchoredPosition_, sizeof v) != 0;  // bits: -0 is a change
     anchoredPosition_ = v;
     if (placed_) {
         // Keep the Transform in step at once, so world positions read right before the next pass.
@@ -72,10 +76,11 @@ void RectTransform::SetAnchoredPosition(Vec2 v) {
         writtenLocal_ = target;
         written_ = true;
     }
-    MarkDirty();
+    if (changed) MarkDirty();
 }
 
 void RectTransform::SetSizeDelta(Vec2 v) {
+    if (std::memcmp(&v, &sizeDelta_, sizeof v) == 0) return;
     sizeDelta_ = v;
     MarkDirty();
 }

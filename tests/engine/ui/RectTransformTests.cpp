@@ -151,5 +151,103 @@ TEST_F(RectLayout, ARectangleOutsideAnyCanvasHasItsOwnSizeAndNoCanvas) {
     ExpectRectNear(rt.rect(), {-15, -10, 30, 20});
 }
 
+// The layout pass is the UI's largest cost: a read of a rectangle lays the UI out again only
+// after something that places a rectangle changed, and reads the same as a fresh pass either
+// way (turns and scales, and world-space canvases carried about, are read off the Transforms).
+TEST_F(RectLayout, ARectangleReadLaysOutAgainOnlyAfterSomethingThatPlacesOneChanged) {
+    Canvas& hud = MakeCanvas("Hud");
+    RectTransform& panel = MakeRect(hud, "Panel", Vec2(0.5f), {0, 0}, {400, 300});
+    RectTransform& icon = MakeRect(panel, "Icon", Vec2(0.5f), {100, 0}, {50, 50});
+    RectTransform& other = MakeRect(hud, "Other", Vec2(0.5f), {-300, 0}, {50, 50});
+    GameObject& carrier = GameObject::Create("Carrier");  // a world object with a label above it
+    RectTransform& label = RectTransform::CreateObject("Label", &carrier.transform());
+    label.gameObject().AddComponent<Canvas>().SetRenderMode(RenderMode::WorldSpace);
+    label.SetSizeDelta({2, 1});
+    GameObject& crate = GameObject::Create("Crate");
+
+    struct Case {
+        const char* what;
+        void (*change)(RectTransform& panel, RectTransform& icon, RectTransform& other, GameObject& carrier,
+                       GameObject& crate);
+        bool laysOut;
+    };
+    const Case cases[] = {
+        {"nothing", [](RectTransform&, RectTransform&, RectTransform&, GameObject&, GameObject&) {}, false},
+        {"a world object moves",
+         [](RectTransform&, RectTransform&, RectTransform&, GameObject&, GameObject& c) {
+             c.transform().SetPosition({1, 2, 3});
+         },
+         false},
+        {"the same anchored position again",
+         [](RectTransform&, RectTransform& i, RectTransform&, GameObject&, GameObject&) {
+             i.SetAnchoredPosition(i.anchoredPosition());
+         },
+         false},
+        {"a tween moves the icon",
+         [](RectTransform&, RectTransform& i, RectTransform&, GameObject&, GameObject&) {
+             i.transform().SetLocalPosition(i.transform().localPosition() + Vec3(10, 0, 0));
+         },
+         true},
+        {"the panel grows",
+         [](RectTransform& p, RectTransform&, RectTransform&, GameObject&, GameObject&) {
+             p.transform().SetLocalScale(Vec3(2, 2, 1));
+         },
+         false},
+        {"the icon moves to another parent",
+         [](RectTransform&, RectTransform& i, RectTransform& o, GameObject&, GameObject&) {
+             i.transform().SetParent(&o.transform(), false);
+         },
+         true},
+        {"a panel is switched off",
+         [](RectTransform&, RectTransform&, RectTransform& o, GameObject&, GameObject&) {
+             o.gameObject().SetActive(false);
+         },
+         true},
+        {"the carrier of a world-space canvas moves",
+         [](RectTransform&, RectTransform&, RectTransform&, GameObject& c, GameObject&) {
+             c.transform().SetPosition({5, 0, 0});
+             c.transform().SetEulerAngles({0, 90, 0});
+         },
+         false},
+        {"the screen size", [](RectTransform&, RectTransform&, RectTransform&, GameObject&,
+                               GameObject&) { SetScreenSize(1920, 1080); },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UpdateLayout();
+        const uint64_t before = LayoutPass::LastPass();
+        c.change(panel, icon, other, carrier, crate);
+        // What the pass would make of it now, against what the read gives.
+        const Rect read = icon.screenRect();
+        const Rect labelAt = label.screenRect();
+        EXPECT_EQ(LayoutPass::LastPass() != before, c.laysOut);
+        UpdateLayout();
+        ExpectRectNear(read, icon.screenRect());
+        ExpectRectNear(labelAt, label.screenRect());
+    }
+}
+
+// A frame of taps lays the UI out at most once; a change before a tap is still seen.
+TEST_F(RectLayout, TapsLayTheUiOutOnlyAfterAChange) {
+    Canvas& hud = MakeCanvas("Hud");
+    int clicks = 0;
+    Button& fire = MakeButton(hud, "Fire", {0, 0}, {100, 100}, &clicks);
+    UpdateLayout();
+    const uint64_t before = LayoutPass::LastPass();
+    Tap({480, 320});
+    Tap({480, 320});
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(LayoutPass::LastPass(), before);
+    fire.GetComponent<RectTransform>()->SetAnchoredPosition({300, 0});
+    Tap({480, 320});
+    EXPECT_EQ(clicks, 2);
+    Tap({780, 320});
+    EXPECT_EQ(clicks, 3);
+    fire.gameObject().SetActive(false);
+    Tap({780, 320});
+    EXPECT_EQ(clicks, 3);
+}
+
 }  // namespace
 }  // namespace uitest
