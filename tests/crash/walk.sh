@@ -3,10 +3,10 @@
 #   walk.sh CHECK GAME CONTENT INJECTOR CHECKER
 # CHECK is one of
 #   self     the injector on a shell's own writes: each mode does what it says
-#   sample   a kill at every STRIDE-th store call of the run (ORLO_CRASH_STRIDE, default chosen
-#            so that about 40 calls are tried), in each kill mode
-#   full     a kill at every store call, in each kill mode (the whole walk; a few minutes per
-#            hundred calls with ORLO_JOBS=4)
+#   sample   every STRIDE-th store call of the run (ORLO_CRASH_STRIDE, default chosen so that
+#            about 40 calls are tried), in each kill mode and as a single failed call
+#   full     every store call, in each kill mode and as a single failed call (the whole walk;
+#            a few minutes with ORLO_JOBS=4)
 #   failing  a disk that fails (ENOSPC, EIO) from some call on, to the end of the run
 # The run: three levels of Dust2 from a new profile, seed 3: coins are earned at each level end
 # and spent in the shop, so the balance is written four times.
@@ -19,8 +19,10 @@
 #   - the balance is the last one the game logged as saved ("coin balance saved: N"), or the
 #     one it was saving when it died; lower is a lost coin, anything else an invented one;
 #   - the game starts again on the folder and ends a short run with status 0 and a clean log.
-# The last line is a JSON summary: kill points tried, corrupt stores, lost and invented coins,
-# the run time. Exit status 1 when a check failed.
+# A single failed call (EIO at odd calls, ENOSPC at even ones) is checked the same way after the
+# run, which must end with status 0, against the run's own last saved balance.
+# The last line is a JSON summary: kill points and failed calls tried, corrupt stores, lost and
+# invented coins, the run time. Exit status 1 when a check failed.
 set -u
 check=$1 game=$(realpath "$2") content=$(realpath "$3") injector=$(realpath "$4") checker=$(realpath "$5")
 jobs=${ORLO_CRASH_JOBS:-${ORLO_JOBS:-4}}
@@ -150,24 +152,36 @@ if [[ $check == failing ]]; then
   exit 0
 fi
 
-# One kill point: call $1 in mode $2. Prints one result line:
-#   N MODE ok|corrupt|lost|invented|nokill|nostart WHAT
+# One fault point: call $1 in mode $2 (a kill, or a single failed call the run goes on after).
+# Prints one result line:
+#   N MODE ok|corrupt|lost|invented|nokill|failedrun|nostart WHAT
 try_point() {
   local n=$1 mode=$2
   local dir=$work/kill-$n-$mode
   mkdir -p "$dir/data"
   ORLO_FAULT_AT=$n ORLO_FAULT_MODE=$mode play "$dir/data" >"$dir/out" 2>"$dir/log"
   local status=$?
-  if ((status != 137)); then
-    echo "$n $mode nokill the run ended with status $status before its call $n"
-    return
-  fi
-  # The last balance the game logged as saved, and the one it would save next.
-  local saved
+  local saved ack=0 pending
   saved=$(saved_balances "$dir/log" | wc -l)
-  local ack=0 pending=${balances[0]}
-  ((saved > 0)) && ack=${balances[saved - 1]}
-  pending=${balances[saved]:-$ack}
+  if [[ $mode == eio || $mode == enospc ]]; then
+    if ((status != 0)); then
+      echo "$n $mode failedrun the run with its call $n failing ended with status $status"
+      return
+    fi
+    # The run's own last saved balance; the balance of a coin write that failed may be on disk
+    # too when only its sync failed.
+    ((saved > 0)) && ack=$(saved_balances "$dir/log" | tail -n 1)
+    pending=$(sed -nE 's/.*\] (-?[0-9]+) coins could not be saved; the balance stays (-?[0-9]+) .*/\1 \2/p' "$dir/log" |
+      tail -n 1 | { read -r count stays && echo $((count + stays)) || echo "$ack"; })
+  else
+    if ((status != 137)); then
+      echo "$n $mode nokill the run ended with status $status before its call $n"
+      return
+    fi
+    # The last balance the game logged as saved, and the one it would save next.
+    ((saved > 0)) && ack=${balances[saved - 1]}
+    pending=${balances[saved]:-$ack}
+  fi
   cp -a "$dir/data" "$dir/copy"
   "$checker" "$dir/copy" >"$dir/check" 2>"$dir/check.log"
   local checked=$?
@@ -206,7 +220,10 @@ results=$work/results
 : >"$results"
 running=0
 for n in "${points[@]}"; do
-  for mode in kill-before kill-after half; do
+  # A single failed call: EIO at odd calls, ENOSPC at even ones.
+  failure=eio
+  ((n % 2 == 0)) && failure=enospc
+  for mode in kill-before kill-after half $failure; do
     [[ $mode == half && -z ${writes[$n]:-} ]] && continue
     try_point "$n" "$mode" >>"$results" 2>/dev/null &
     running=$((running + 1))
@@ -219,8 +236,10 @@ done
 wait
 
 tried=$(wc -l <"$results")
+kills=$(grep -cE '^[0-9]+ (kill-before|kill-after|half) ' "$results")
 count() { grep -c " $1\b" "$results"; }
 corrupt=$(count corrupt) lost=$(count lost) invented=$(count invented) nostart=$(count nostart) nokill=$(count nokill)
-grep -v ' ok$' "$results" | sort -n | sed 's/^/FAIL: kill at call /' >&2
-echo "{\"event\":\"crash_walk\",\"calls\":$calls,\"stride\":$stride,\"kill_points\":$tried,\"corrupt_stores\":$corrupt,\"lost_coins\":$lost,\"invented_coins\":$invented,\"failed_starts\":$nostart,\"not_reached\":$nokill,\"seconds\":$((SECONDS - start))}"
+failedrun=$(count failedrun)
+grep -v ' ok$' "$results" | sort -n | sed 's/^/FAIL: fault at call /' >&2
+echo "{\"event\":\"crash_walk\",\"calls\":$calls,\"stride\":$stride,\"kill_points\":$kills,\"failed_calls\":$((tried - kills)),\"corrupt_stores\":$corrupt,\"lost_coins\":$lost,\"invented_coins\":$invented,\"failed_starts\":$nostart,\"failed_runs\":$failedrun,\"not_reached\":$nokill,\"seconds\":$((SECONDS - start))}"
 ((tried == $(grep -c ' ok$' "$results"))) || exit 1
