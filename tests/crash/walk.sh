@@ -3,8 +3,10 @@
 #   walk.sh CHECK GAME CONTENT INJECTOR CHECKER
 # CHECK is one of
 #   self     the injector on a shell's own writes: each mode does what it says
-#   sample   every STRIDE-th store call of the run (ORLO_CRASH_STRIDE, default chosen so that
-#            about 40 calls are tried), in each kill mode and as a single failed call
+#   sample   every call on the coin store (secure.db, its journals, secure.key) and every
+#            STRIDE-th store call of the run (ORLO_CRASH_STRIDE, default chosen so that about 25
+#            are tried), in each kill mode and as a single failed call; a sanitized build tries
+#            only about 12 calls, by stride
 #   full     every store call, in each kill mode and as a single failed call (the whole walk;
 #            a few minutes with ORLO_JOBS=4)
 #   failing  a disk that fails (ENOSPC, EIO) from some call on, to the end of the run
@@ -41,11 +43,19 @@ fail() {
   exit 1
 }
 
+# A sanitized game (scripts/sanitize.sh) runs several times slower, and its runtime must accept
+# a library loaded ahead of it.
+sanitized=0
+if ldd "$game" 2>/dev/null | grep -q libasan; then
+  sanitized=1
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
+fi
+
 # The run under test, on data folder $1, with the injector loaded; more arguments go to the game.
 play() {
   local data=$1
   shift
-  LD_PRELOAD=$injector "$game" --content "$content" --data-dir "$data" --headless --autoplay \
+  LD_PRELOAD="$injector${LD_PRELOAD:+:$LD_PRELOAD}" "$game" --content "$content" --data-dir "$data" --headless --autoplay \
     --map Dust2 --mode LevelMode --level 1 --levels 3 --seed 3 "$@"
 }
 
@@ -112,10 +122,11 @@ calls=$(wc -l <"$base/trace")
 mapfile -t balances < <(saved_balances "$base/log")
 ((calls > 0 && ${#balances[@]} > 0)) || fail "the run made $calls store calls and saved ${#balances[@]} balances"
 echo "the run makes $calls store calls and saves the balance ${#balances[@]} times: ${balances[*]}"
-# The calls that write bytes (half-way kills apply to them).
-declare -A writes
-while read -r n call _; do
+# The calls that write bytes (half-way kills apply to them), and those on the coin store.
+declare -A writes coins
+while read -r n call file _; do
   [[ $call == write || $call == pwrite || $call == writev ]] && writes[$n]=1
+  [[ $file == secure.* || $file == .secure.* ]] && coins[$n]=1
 done <"$base/trace"
 
 if [[ $check == failing ]]; then
@@ -208,13 +219,19 @@ try_point() {
 
 stride=1
 if [[ $check == sample ]]; then
-  stride=${ORLO_CRASH_STRIDE:-$(((calls + 39) / 40))}
+  target=25
+  ((sanitized)) && target=12
+  stride=${ORLO_CRASH_STRIDE:-$(((calls + target - 1) / target))}
   ((stride > 0)) || stride=1
 fi
+# Every STRIDE-th call, every call on the coin store (where a coin is lost or invented), and the
+# last call (the end of the run, where the stores are closed).
 points=()
-for ((n = 1; n <= calls; n += stride)); do points+=("$n"); done
-# The last call is always tried: the end of the run is where the stores are closed.
-((points[-1] == calls)) || points+=("$calls")
+for ((n = 1; n <= calls; ++n)); do
+  if (((n - 1) % stride == 0 || n == calls)) || [[ $check == full || (-n ${coins[$n]:-} && $sanitized == 0) ]]; then
+    points+=("$n")
+  fi
+done
 
 results=$work/results
 : >"$results"
@@ -240,6 +257,9 @@ kills=$(grep -cE '^[0-9]+ (kill-before|kill-after|half) ' "$results")
 count() { grep -c " $1\b" "$results"; }
 corrupt=$(count corrupt) lost=$(count lost) invented=$(count invented) nostart=$(count nostart) nokill=$(count nokill)
 failedrun=$(count failedrun)
-grep -v ' ok$' "$results" | sort -n | sed 's/^/FAIL: fault at call /' >&2
+# Each failure with the call it was at (from the trace of the whole run).
+grep -v ' ok$' "$results" | sort -n | while read -r n rest; do
+  echo "FAIL: fault at call $n ($(sed -n "${n}p" "$base/trace" | cut -d' ' -f2-3)): $rest"
+done >&2
 echo "{\"event\":\"crash_walk\",\"calls\":$calls,\"stride\":$stride,\"kill_points\":$kills,\"failed_calls\":$((tried - kills)),\"corrupt_stores\":$corrupt,\"lost_coins\":$lost,\"invented_coins\":$invented,\"failed_starts\":$nostart,\"failed_runs\":$failedrun,\"not_reached\":$nokill,\"seconds\":$((SECONDS - start))}"
 ((tried == $(grep -c ' ok$' "$results"))) || exit 1
