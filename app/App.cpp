@@ -246,6 +246,8 @@ int Run(const AppOptions& options) {
     } else {
         def.dataFolder = *dataFolder;
     }
+    // Textures, sprites and sounds are made once and read back on later launches.
+    if (dataFolderUsable) def.assetCacheFolder = *dataFolder / "cache";
     const engine::Boot boot(def);
 
     // A window opens unless --headless, when some video driver can open or a screenshot is

@@ -2,6 +2,7 @@
 
 #include "engine/animation/AnimatorControllers.h"
 #include "engine/audio/AudioClips.h"
+#include "engine/content/AssetCache.h"
 #include "engine/content/Content.h"
 #include "engine/content/Templates.h"
 #include "engine/core/Layers.h"
@@ -15,6 +16,8 @@ namespace engine {
 
 Boot::Boot(BootDef def) : def_(std::move(def)) {
     std::error_code ec;
+    previousAssetCache_ = AssetCache::Main().folder();
+    if (!def_.assetCacheFolder.empty()) AssetCache::Main().SetFolder(def_.assetCacheFolder);
     if (!def_.content.empty()) {
         if (!std::filesystem::is_directory(def_.content, ec)) {
             log::Error("content folder '{}' not found", def_.content.string());
@@ -58,6 +61,7 @@ Boot::~Boot() {
         Layers::Reset();
         Content::SetRoot(previousContent_);
     }
+    AssetCache::Main().SetFolder(previousAssetCache_);
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/audio/ClipRecipe.h"
 #include "engine/audio/ClipSynth.h"
+#include "engine/content/AssetCache.h"
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 
@@ -19,8 +20,14 @@ namespace {
 // Recipe files are small; anything this big is not one.
 constexpr std::uintmax_t kMaxRecipeFileBytes = 4u << 20;
 
-// Appends the recipes of one file; logs and adds nothing when the file cannot be used.
-void ReadRecipes(const std::filesystem::path& file, std::vector<ClipRecipe>& out) {
+// Raise whenever synthesis makes other samples from the same recipe: the cached sounds of
+// earlier builds are then synthesized again.
+constexpr uint32_t kSynthVersion = 1;
+constexpr const char* kCacheKind = "sounds";
+
+// Appends the recipes of one file, and its name and text to `key`; logs and adds nothing when
+// the file cannot be used.
+void ReadRecipes(const std::filesystem::path& file, std::vector<ClipRecipe>& out, StateHash& key) {
     const std::string name = file.generic_string();
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(file, ec);
@@ -39,15 +46,62 @@ void ReadRecipes(const std::filesystem::path& file, std::vector<ClipRecipe>& out
     }
     std::stringstream text;
     text << in.rdbuf();
+    const std::string bytes = text.str();
+    key.Add(std::string_view(file.filename().string())).Add(std::string_view(bytes));
     Json parsed;
     try {
-        parsed = Json::parse(text.str());
+        parsed = Json::parse(bytes);
     } catch (const Json::parse_error& e) {
         log::Warn("{}: not valid JSON ({}); no clips from it", name, e.what());
         return;
     }
     std::vector<ClipRecipe> recipes = ParseRecipeFile(parsed, name);
     for (ClipRecipe& r : recipes) out.push_back(std::move(r));
+}
+
+bool ReadCached(std::string_view bytes, const std::vector<ClipRecipe>& recipes, std::vector<AudioClipPtr>& out) {
+    AssetCache::Reader in(bytes);
+    uint32_t count = 0;
+    if (!in.Get(count) || count != recipes.size()) return false;
+    out.clear();
+    out.reserve(count);
+    std::string name;
+    std::vector<float> samples;
+    constexpr size_t kMaxSamples = size_t(kMaxClipSeconds * 192000.0f) * 2;
+    for (const ClipRecipe& r : recipes) {
+        int32_t channels = 0, frequency = 0;
+        if (!in.Get(name) || name != r.name || !in.Get(channels) || channels != r.channels || !in.Get(frequency) ||
+            frequency != r.sampleRate || !in.GetArray(samples, kMaxSamples) || samples.size() % size_t(channels) != 0)
+            return false;
+        out.push_back(std::make_shared<const AudioClip>(name, channels, frequency, std::move(samples)));
+        samples = {};
+    }
+    return in.done();
+}
+
+// The clips of these recipes, in order: from the asset cache when it holds them under `key`,
+// else synthesized and stored there.
+std::vector<AudioClipPtr> MakeClips(const std::vector<ClipRecipe>& recipes, uint64_t key, bool& fromCache) {
+    AssetCache& cache = AssetCache::Main();
+    std::vector<AudioClipPtr> clips;
+    fromCache = false;
+    if (std::optional<std::string> bytes = cache.Load(kCacheKind, key)) {
+        fromCache = ReadCached(*bytes, recipes, clips);
+        if (fromCache) return clips;
+        log::Warn("asset cache: {} does not match the recipes; synthesizing the sounds again", cache.FileFor(kCacheKind).string());
+    }
+    clips = SynthesizeClips(recipes);
+    if (cache.enabled()) {
+        AssetCache::Writer out;
+        out.Put(uint32_t(clips.size()));
+        std::vector<float> samples;
+        for (const AudioClipPtr& clip : clips) {
+            samples.assign(clip->data(), clip->data() + clip->frames() * size_t(clip->channels()));
+            out.Put(std::string_view(clip->name())).Put(int32_t(clip->channels())).Put(int32_t(clip->frequency())).PutArray(samples);
+        }
+        cache.Store(kCacheKind, key, out.bytes());
+    }
+    return clips;
 }
 
 double MillisecondsSince(std::chrono::steady_clock::time_point start) {
@@ -74,20 +128,23 @@ int AudioClips::LoadFolder(const std::filesystem::path& folder) {
     }
     std::sort(files.begin(), files.end());
     std::vector<ClipRecipe> recipes;
-    for (const auto& f : files) ReadRecipes(f, recipes);
-    const int added = AddAll(SynthesizeClips(recipes));
+    StateHash key = AssetCache::Key(kSynthVersion);
+    for (const auto& f : files) ReadRecipes(f, recipes, key);
+    bool fromCache = false;
+    const int added = AddAll(MakeClips(recipes, key.value(), fromCache));
     lastLoadMs_ = MillisecondsSince(start);
     double seconds = 0.0;
     for (const auto& [name, clip] : clips_) seconds += clip->length();
-    log::Info("audio: {} clips ({:.1f} s of sound) from {} files in {:.0f} ms", added, seconds, files.size(),
-              lastLoadMs_);
+    log::Info("audio: {} clips ({:.1f} s of sound) from {} files in {:.0f} ms{}", added, seconds, files.size(),
+              lastLoadMs_, fromCache ? ", read from the asset cache" : "");
     return added;
 }
 
 int AudioClips::LoadFile(const std::filesystem::path& file) {
     const auto start = std::chrono::steady_clock::now();
     std::vector<ClipRecipe> recipes;
-    ReadRecipes(file, recipes);
+    StateHash key;
+    ReadRecipes(file, recipes, key);
     const int added = AddAll(SynthesizeClips(recipes));
     lastLoadMs_ = MillisecondsSince(start);
     return added;

@@ -70,6 +70,8 @@ public:
     void Clear();
 
 private:
+    void Put(SpriteInfo info, int w, int h, std::vector<uint8_t> rgba);
+
     struct Painted {
         SpriteInfo info;
         int w = 0, h = 0;

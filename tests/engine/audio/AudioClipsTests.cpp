@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 
 #include "AudioTestSupport.h"
+#include "support/AssetCacheFolder.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <array>
 #include <cmath>
 #include <fstream>
+#include <tuple>
 
 namespace {
 
@@ -210,3 +212,81 @@ TEST(AudioClips, SourceFieldsNameClipsOfTheMainRegistry) {
 }
 
 }  // namespace
+
+// --- synthesized clips kept in the asset cache ---
+
+namespace cached {
+
+constexpr const char* kBeeps = R"({"clips": {
+    "beep": {"layers": [{"osc": "square", "freq": 800, "duration": 0.1, "filter": {"type": "lowpass", "freq": 3000}}]},
+    "hiss": {"channels": 2, "layers": [{"osc": "noise", "duration": 0.2, "pan": -0.5, "env": {"a": 0.01, "r": 0.1}}]}}})";
+
+// Every clip's name, format and samples, in name order.
+std::vector<std::tuple<std::string, int, int, std::vector<float>>> Samples(const engine::AudioClips& clips) {
+    std::vector<std::tuple<std::string, int, int, std::vector<float>>> out;
+    for (const std::string& name : clips.Names()) {
+        const AudioClipPtr c = clips.Get(name);
+        out.emplace_back(name, c->channels(), c->frequency(),
+                         std::vector<float>(c->data(), c->data() + c->frames() * size_t(c->channels())));
+    }
+    return out;
+}
+
+auto LoadWith(const std::filesystem::path& recipes, const std::filesystem::path& cache) {
+    testsupport::AssetCacheFolder folder(cache);
+    engine::AudioClips clips;
+    clips.LoadFolder(recipes);
+    return Samples(clips);
+}
+
+}  // namespace cached
+
+TEST(AudioClipsCache, ALaterLoadReadsBackTheSynthesizedSamplesBitForBit) {
+    testsupport::TempDir dir;
+    const auto recipes = dir.Path() / "audio", cache = dir.Path() / "cache";
+    std::filesystem::create_directories(recipes);
+    Write(recipes / "beeps.json", cached::kBeeps);
+    const auto fresh = cached::LoadWith(recipes, {});
+    ASSERT_EQ(fresh.size(), 2u);
+
+    EXPECT_EQ(cached::LoadWith(recipes, cache), fresh);
+    ASSERT_TRUE(std::filesystem::exists(cache / "sounds.bin"));
+    engine::log::Capture capture;
+    EXPECT_EQ(cached::LoadWith(recipes, cache), fresh);
+    EXPECT_TRUE(capture.Contains("read from the asset cache"));
+}
+
+TEST(AudioClipsCache, AChangedRecipeOrADamagedFileIsSynthesizedAgain) {
+    testsupport::TempDir dir;
+    const auto recipes = dir.Path() / "audio", cache = dir.Path() / "cache";
+    std::filesystem::create_directories(recipes);
+    Write(recipes / "beeps.json", cached::kBeeps);
+    const auto before = cached::LoadWith(recipes, cache);
+
+    std::string changed = cached::kBeeps;
+    changed.replace(changed.find("800"), 3, "640");
+    Write(recipes / "beeps.json", changed);
+    const auto fresh = cached::LoadWith(recipes, {});
+    {
+        engine::log::Capture capture;
+        const auto after = cached::LoadWith(recipes, cache);
+        EXPECT_TRUE(capture.Contains("the sounds recipes or their generator changed"));
+        EXPECT_FALSE(capture.Contains("read from the asset cache"));
+        EXPECT_EQ(after, fresh);
+        EXPECT_NE(after, before);
+    }
+    {
+        // A byte of the samples flipped on disk.
+        std::fstream file(cache / "sounds.bin", std::ios::binary | std::ios::in | std::ios::out);
+        file.seekp(-9, std::ios::end);
+        file.put('\x7f');
+    }
+    {
+        engine::log::Capture capture;
+        EXPECT_EQ(cached::LoadWith(recipes, cache), fresh);
+        EXPECT_TRUE(capture.Contains("is unusable (checksum mismatch)"));
+    }
+    engine::log::Capture capture;
+    EXPECT_EQ(cached::LoadWith(recipes, cache), fresh);  // written again
+    EXPECT_TRUE(capture.Contains("read from the asset cache"));
+}

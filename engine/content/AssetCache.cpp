@@ -1,0 +1,134 @@
+#include "engine/content/AssetCache.h"
+
+#include "engine/core/Assert.h"
+#include "engine/core/Log.h"
+#include "engine/platform/AtomicFile.h"
+
+#include <system_error>
+
+namespace engine {
+
+namespace {
+
+constexpr char kMagic[8] = {'O', 'R', 'L', 'O', 'A', 'S', 'E', 'T'};
+constexpr uint32_t kFileVersion = 1;
+
+// Laid out without padding; written in the machine's byte order (the cache never leaves it).
+struct FileHeader {
+    char magic[8];
+    uint32_t version;
+    uint32_t headerBytes;
+    uint64_t key;
+    uint64_t payloadBytes;
+    uint64_t payloadChecksum;
+};
+static_assert(std::is_trivially_copyable_v<FileHeader> && sizeof(FileHeader) == 40);
+
+// Sounds run to megabytes and are read at every launch: eight bytes a step instead of one.
+uint64_t Checksum(std::string_view bytes) {
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ bytes.size();
+    size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes.data() + i, 8);
+        h = (h ^ word) * 0x100000001B3ull;
+        h ^= h >> 29;
+    }
+    for (; i < bytes.size(); ++i) h = (h ^ uint8_t(bytes[i])) * 0x100000001B3ull;
+    return h ^ (h >> 32);
+}
+
+bool ValidKind(std::string_view kind) {
+    if (kind.empty()) return false;
+    for (char c : kind) {
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-')) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+AssetCache& AssetCache::Main() {
+    static AssetCache cache;
+    return cache;
+}
+
+StateHash AssetCache::Key(uint32_t generatorVersion) {
+    StateHash hash;
+    hash.Add(kFileVersion).Add(generatorVersion);
+    return hash;
+}
+
+std::filesystem::path AssetCache::FileFor(std::string_view kind) const {
+    return folder_ / (std::string(kind) + ".bin");
+}
+
+std::optional<std::string> AssetCache::Load(std::string_view kind, uint64_t key) const {
+    if (!QX_ASSERT(ValidKind(kind), "asset kinds are lower-case letters, digits and '-'") || folder_.empty())
+        return std::nullopt;
+    const std::filesystem::path file = FileFor(kind);
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return std::nullopt;
+    std::optional<std::string> bytes = platform::AtomicFile::Read(file, kMaxFileBytes);
+    if (!bytes) return std::nullopt;  // AtomicFile logged why
+    const auto reject = [&](const char* why) -> std::optional<std::string> {
+        log::Warn("asset cache: {} is unusable ({}); making the {} again", file.string(), why, kind);
+        return std::nullopt;
+    };
+    if (bytes->size() < sizeof(FileHeader)) return reject("shorter than its header");
+    FileHeader h;
+    std::memcpy(&h, bytes->data(), sizeof h);
+    if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0) return reject("not an asset cache file");
+    if (h.version != kFileVersion || h.headerBytes != sizeof(FileHeader)) return reject("other file version");
+    if (h.key != key) {
+        log::Info("asset cache: the {} recipes or their generator changed; making them again", kind);
+        return std::nullopt;
+    }
+    if (h.payloadBytes != bytes->size() - sizeof(FileHeader)) return reject("truncated or padded");
+    const std::string_view payload = std::string_view(*bytes).substr(sizeof(FileHeader));
+    if (Checksum(payload) != h.payloadChecksum) return reject("checksum mismatch");
+    ++loads_;
+    bytes->erase(0, sizeof(FileHeader));
+    return bytes;
+}
+
+bool AssetCache::Store(std::string_view kind, uint64_t key, std::string_view payload) const {
+    if (!QX_ASSERT(ValidKind(kind), "asset kinds are lower-case letters, digits and '-'") || folder_.empty())
+        return false;
+    std::error_code ec;
+    std::filesystem::create_directories(folder_, ec);
+    if (ec) {
+        log::Warn("asset cache: cannot create {}: {}; the {} are made again next launch", folder_.string(), ec.message(),
+                  kind);
+        return false;
+    }
+    FileHeader h{};
+    std::memcpy(h.magic, kMagic, sizeof kMagic);
+    h.version = kFileVersion;
+    h.headerBytes = sizeof(FileHeader);
+    h.key = key;
+    h.payloadBytes = payload.size();
+    h.payloadChecksum = Checksum(payload);
+    std::string bytes(sizeof h + payload.size(), '\0');
+    std::memcpy(bytes.data(), &h, sizeof h);
+    if (!payload.empty()) std::memcpy(bytes.data() + sizeof h, payload.data(), payload.size());
+    if (!platform::AtomicFile::Write(FileFor(kind), bytes)) return false;
+    ++stores_;
+    return true;
+}
+
+AssetCache::Writer& AssetCache::Writer::Put(std::string_view text) {
+    Put(uint64_t(text.size()));
+    bytes_.append(text);
+    return *this;
+}
+
+bool AssetCache::Reader::Get(std::string& text, size_t maxLength) {
+    uint64_t length = 0;
+    if (!Get(length) || length > maxLength || bytes_.size() - at_ < length) return ok_ = false;
+    text.assign(bytes_.data() + at_, size_t(length));
+    at_ += size_t(length);
+    return true;
+}
+
+}  // namespace engine

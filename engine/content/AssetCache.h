@@ -1,0 +1,125 @@
+#pragma once
+// Assets the game generates from content recipes (surface textures, sprites, synthesized sounds)
+// kept on disk between launches, so that the second launch reads what the first one made. One
+// file per kind of asset ("<kind>.bin" in the cache folder) holds the key of the inputs it was
+// made from: the recipes' text and the generator's version. A missing file, another key, a
+// damaged or truncated file is logged (all but the first), made again and replaced atomically;
+// a bad file never stops the game and never stands in for a changed recipe.
+//
+//     const uint64_t key = AssetCache::Key(kGeneratorVersion).Add(recipeText).value();
+//     if (auto bytes = AssetCache::Main().Load("textures", key)) { ... read them ... }
+//     else { ... generate ...; AssetCache::Main().Store("textures", key, writer.bytes()); }
+
+#include "engine/core/StateHash.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace engine {
+
+class AssetCache {
+public:
+    /// Largest cache file read, in bytes; bigger files count as damaged.
+    static constexpr size_t kMaxFileBytes = 64u * 1024u * 1024u;
+
+    /// The process-wide cache the texture, sprite and sound libraries use.
+    static AssetCache& Main();
+
+    /// Keeps files in `folder` (created when needed); an empty path keeps nothing on disk.
+    void SetFolder(std::filesystem::path folder) { folder_ = std::move(folder); }
+    const std::filesystem::path& folder() const { return folder_; }
+    /// True when a folder is set.
+    bool enabled() const { return !folder_.empty(); }
+
+    /// Starts the key of a kind of asset from its generator's version; add every input after it.
+    static StateHash Key(uint32_t generatorVersion);
+
+    /// The file that holds `kind` ("textures", "sounds"; lower-case letters, digits and '-').
+    std::filesystem::path FileFor(std::string_view kind) const;
+    /// The stored bytes of `kind` when they were made from inputs with `key`; empty when there is
+    /// no folder or file, or the file is damaged or holds other inputs (logged).
+    std::optional<std::string> Load(std::string_view kind, uint64_t key) const;
+    /// Stores the bytes of `kind` made from inputs with `key`, atomically; false (logged) when
+    /// they could not be written, or when no folder is set.
+    bool Store(std::string_view kind, uint64_t key, std::string_view payload) const;
+
+    /// Files read and files written since start-up (for tests and the start-up log).
+    int loadCount() const { return loads_; }
+    int storeCount() const { return stores_; }
+
+    /// Builds a payload: numbers by their bytes (the cache never leaves the machine), texts and
+    /// arrays with their length first.
+    class Writer {
+    public:
+        template <typename T>
+            requires std::is_arithmetic_v<T>
+        Writer& Put(T value) {
+            const size_t at = bytes_.size();
+            bytes_.resize(at + sizeof value);
+            std::memcpy(bytes_.data() + at, &value, sizeof value);
+            return *this;
+        }
+        Writer& Put(std::string_view text);
+        template <typename T>
+            requires std::is_arithmetic_v<T>
+        Writer& PutArray(const std::vector<T>& values) {
+            Put(uint64_t(values.size()));
+            const size_t at = bytes_.size();
+            bytes_.resize(at + values.size() * sizeof(T));
+            if (!values.empty()) std::memcpy(bytes_.data() + at, values.data(), values.size() * sizeof(T));
+            return *this;
+        }
+        const std::string& bytes() const { return bytes_; }
+
+    private:
+        std::string bytes_;
+    };
+
+    /// Reads a payload back; every read past the end, or of an array longer than `maxCount`,
+    /// fails and leaves ok() false from then on.
+    class Reader {
+    public:
+        explicit Reader(std::string_view bytes) : bytes_(bytes) {}
+        template <typename T>
+            requires std::is_arithmetic_v<T>
+        bool Get(T& value) {
+            if (!ok_ || bytes_.size() - at_ < sizeof value) return ok_ = false;
+            std::memcpy(&value, bytes_.data() + at_, sizeof value);
+            at_ += sizeof value;
+            return true;
+        }
+        bool Get(std::string& text, size_t maxLength = 4096);
+        template <typename T>
+            requires std::is_arithmetic_v<T>
+        bool GetArray(std::vector<T>& values, size_t maxCount) {
+            uint64_t count = 0;
+            if (!Get(count) || count > maxCount || (bytes_.size() - at_) / sizeof(T) < count) return ok_ = false;
+            values.resize(size_t(count));
+            if (count) std::memcpy(values.data(), bytes_.data() + at_, size_t(count) * sizeof(T));
+            at_ += size_t(count) * sizeof(T);
+            return true;
+        }
+        bool ok() const { return ok_; }
+        /// True when everything was read and nothing is left over.
+        bool done() const { return ok_ && at_ == bytes_.size(); }
+
+    private:
+        std::string_view bytes_;
+        size_t at_ = 0;
+        bool ok_ = true;
+    };
+
+private:
+    std::filesystem::path folder_;
+    mutable int loads_ = 0;
+    mutable int stores_ = 0;
+};
+
+}  // namespace engine
