@@ -5,11 +5,13 @@
 #include "engine/content/AssetCache.h"
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
+#include "engine/core/ParallelFor.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -63,20 +65,31 @@ bool ReadCached(std::string_view bytes, const std::vector<ClipRecipe>& recipes, 
     AssetCache::Reader in(bytes);
     uint32_t count = 0;
     if (!in.Get(count) || count != recipes.size()) return false;
-    out.clear();
-    out.reserve(count);
-    std::string name;
-    std::vector<float> samples;
-    constexpr size_t kMaxSamples = size_t(kMaxClipSeconds * 192000.0f) * 2;
-    for (const ClipRecipe& r : recipes) {
+    // Where each clip's samples lie; copied out over the cores once all of them check out.
+    struct Stored {
         int32_t channels = 0, frequency = 0;
-        if (!in.Get(name) || name != r.name || !in.Get(channels) || channels != r.channels || !in.Get(frequency) ||
-            frequency != r.sampleRate || !in.GetArray(samples, kMaxSamples) || samples.size() % size_t(channels) != 0)
+        size_t count = 0;
+        const char* samples = nullptr;
+    };
+    std::vector<Stored> stored(count);
+    std::string name;
+    constexpr size_t kMaxSamples = size_t(kMaxClipSeconds * 192000.0f) * 2;
+    for (size_t i = 0; i < recipes.size(); ++i) {
+        Stored& s = stored[i];
+        if (!in.Get(name) || name != recipes[i].name || !in.Get(s.channels) || s.channels != recipes[i].channels ||
+            !in.Get(s.frequency) || s.frequency != recipes[i].sampleRate)
             return false;
-        out.push_back(std::make_shared<const AudioClip>(name, channels, frequency, std::move(samples)));
-        samples = {};
+        s.samples = in.SkipArray<float>(s.count, kMaxSamples);
+        if (!s.samples || s.count % size_t(s.channels) != 0) return false;
     }
-    return in.done();
+    if (!in.done()) return false;
+    out.assign(count, nullptr);
+    ParallelFor(count, [&](size_t i) {
+        std::vector<float> samples(stored[i].count);
+        if (!samples.empty()) std::memcpy(samples.data(), stored[i].samples, samples.size() * sizeof(float));
+        out[i] = std::make_shared<const AudioClip>(recipes[i].name, stored[i].channels, stored[i].frequency, std::move(samples));
+    });
+    return true;
 }
 
 // The clips of these recipes, in order: from the asset cache when it holds them under `key`,
@@ -85,8 +98,8 @@ std::vector<AudioClipPtr> MakeClips(const std::vector<ClipRecipe>& recipes, uint
     AssetCache& cache = AssetCache::Main();
     std::vector<AudioClipPtr> clips;
     fromCache = false;
-    if (std::optional<std::string> bytes = cache.Load(kCacheKind, key)) {
-        fromCache = ReadCached(*bytes, recipes, clips);
+    if (std::optional<AssetCache::Blob> blob = cache.Load(kCacheKind, key)) {
+        fromCache = ReadCached(blob->payload(), recipes, clips);
         if (fromCache) return clips;
         log::Warn("asset cache: {} does not match the recipes; synthesizing the sounds again", cache.FileFor(kCacheKind).string());
     }

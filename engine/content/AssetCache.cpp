@@ -4,7 +4,12 @@
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace engine {
 
@@ -63,18 +68,45 @@ std::filesystem::path AssetCache::FileFor(std::string_view kind) const {
     return folder_ / (std::string(kind) + ".bin");
 }
 
-std::optional<std::string> AssetCache::Load(std::string_view kind, uint64_t key) const {
+// The whole file in one read: sounds run to megabytes.
+static std::optional<std::string> ReadWhole(const std::filesystem::path& file, std::string& why) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        why = errno == ENOENT ? "" : std::strerror(errno);
+        return std::nullopt;
+    }
+    struct stat info {};
+    std::optional<std::string> bytes;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        why = "not a regular file";
+    } else if (uint64_t(info.st_size) > AssetCache::kMaxFileBytes) {
+        why = "larger than " + std::to_string(AssetCache::kMaxFileBytes) + " bytes";
+    } else {
+        bytes.emplace(size_t(info.st_size), '\0');
+        size_t done = 0;
+        while (done < bytes->size()) {
+            const ssize_t n = ::read(fd, bytes->data() + done, bytes->size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            done += size_t(n);
+        }
+        bytes->resize(done);  // a file cut short while read shows as truncated
+    }
+    ::close(fd);
+    return bytes;
+}
+
+std::optional<AssetCache::Blob> AssetCache::Load(std::string_view kind, uint64_t key) const {
     if (!QX_ASSERT(ValidKind(kind), "asset kinds are lower-case letters, digits and '-'") || folder_.empty())
         return std::nullopt;
     const std::filesystem::path file = FileFor(kind);
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return std::nullopt;
-    std::optional<std::string> bytes = platform::AtomicFile::Read(file, kMaxFileBytes);
-    if (!bytes) return std::nullopt;  // AtomicFile logged why
-    const auto reject = [&](const char* why) -> std::optional<std::string> {
+    const auto reject = [&](std::string_view why) -> std::optional<Blob> {
         log::Warn("asset cache: {} is unusable ({}); making the {} again", file.string(), why, kind);
         return std::nullopt;
     };
+    std::string why;
+    std::optional<std::string> bytes = ReadWhole(file, why);
+    if (!bytes) return why.empty() ? std::nullopt : reject(why);
     if (bytes->size() < sizeof(FileHeader)) return reject("shorter than its header");
     FileHeader h;
     std::memcpy(&h, bytes->data(), sizeof h);
@@ -85,11 +117,10 @@ std::optional<std::string> AssetCache::Load(std::string_view kind, uint64_t key)
         return std::nullopt;
     }
     if (h.payloadBytes != bytes->size() - sizeof(FileHeader)) return reject("truncated or padded");
-    const std::string_view payload = std::string_view(*bytes).substr(sizeof(FileHeader));
-    if (Checksum(payload) != h.payloadChecksum) return reject("checksum mismatch");
+    Blob blob{std::move(*bytes), sizeof(FileHeader)};
+    if (Checksum(blob.payload()) != h.payloadChecksum) return reject("checksum mismatch");
     ++loads_;
-    bytes->erase(0, sizeof(FileHeader));
-    return bytes;
+    return blob;
 }
 
 bool AssetCache::Store(std::string_view kind, uint64_t key, std::string_view payload) const {
@@ -112,7 +143,7 @@ bool AssetCache::Store(std::string_view kind, uint64_t key, std::string_view pay
     std::string bytes(sizeof h + payload.size(), '\0');
     std::memcpy(bytes.data(), &h, sizeof h);
     if (!payload.empty()) std::memcpy(bytes.data() + sizeof h, payload.data(), payload.size());
-    if (!platform::AtomicFile::Write(FileFor(kind), bytes)) return false;
+    if (!platform::AtomicFile::WriteUnsynced(FileFor(kind), bytes)) return false;
     ++stores_;
     return true;
 }

@@ -7,7 +7,7 @@
 // a bad file never stops the game and never stands in for a changed recipe.
 //
 //     const uint64_t key = AssetCache::Key(kGeneratorVersion).Add(recipeText).value();
-//     if (auto bytes = AssetCache::Main().Load("textures", key)) { ... read them ... }
+//     if (auto blob = AssetCache::Main().Load("textures", key)) { ... read blob->payload() ... }
 //     else { ... generate ...; AssetCache::Main().Store("textures", key, writer.bytes()); }
 
 #include "engine/core/StateHash.h"
@@ -43,11 +43,19 @@ public:
 
     /// The file that holds `kind` ("textures", "sounds"; lower-case letters, digits and '-').
     std::filesystem::path FileFor(std::string_view kind) const;
+    /// A file read back: its payload follows the header.
+    struct Blob {
+        std::string file;
+        size_t offset = 0;
+        std::string_view payload() const { return std::string_view(file).substr(offset); }
+    };
+
     /// The stored bytes of `kind` when they were made from inputs with `key`; empty when there is
     /// no folder or file, or the file is damaged or holds other inputs (logged).
-    std::optional<std::string> Load(std::string_view kind, uint64_t key) const;
-    /// Stores the bytes of `kind` made from inputs with `key`, atomically; false (logged) when
-    /// they could not be written, or when no folder is set.
+    std::optional<Blob> Load(std::string_view kind, uint64_t key) const;
+    /// Stores the bytes of `kind` made from inputs with `key`, atomically (temporary file, then
+    /// rename; not synced: a file lost to a power cut is made again); false (logged) when they
+    /// could not be written, or when no folder is set.
     bool Store(std::string_view kind, uint64_t key, std::string_view payload) const;
 
     /// Files read and files written since start-up (for tests and the start-up log).
@@ -96,6 +104,18 @@ public:
             return true;
         }
         bool Get(std::string& text, size_t maxLength = 4096);
+        /// Where an array of at most `maxCount` values lies in the bytes, to be copied later (on
+        /// another thread); null after a failed read.
+        template <typename T>
+            requires std::is_arithmetic_v<T>
+        const char* SkipArray(size_t& count, size_t maxCount) {
+            uint64_t n = 0;
+            if (!Get(n) || n > maxCount || (bytes_.size() - at_) / sizeof(T) < n) return ok_ = false, nullptr;
+            const char* at = bytes_.data() + at_;
+            count = size_t(n);
+            at_ += count * sizeof(T);
+            return at;
+        }
         template <typename T>
             requires std::is_arithmetic_v<T>
         bool GetArray(std::vector<T>& values, size_t maxCount) {

@@ -235,8 +235,8 @@ std::vector<std::vector<uint8_t>> PaintAll(const std::vector<SpriteRecipe>& reci
     const uint64_t key = CacheKey(recipes);
     AssetCache& cache = AssetCache::Main();
     std::vector<std::vector<uint8_t>> pixels;
-    if (std::optional<std::string> bytes = cache.Load(kCacheKind, key)) {
-        if (ReadCached(*bytes, recipes, pixels)) {
+    if (std::optional<AssetCache::Blob> blob = cache.Load(kCacheKind, key)) {
+        if (ReadCached(blob->payload(), recipes, pixels)) {
             log::Info("sprites: {} read from the asset cache", pixels.size());
             return pixels;
         }

@@ -347,9 +347,9 @@ std::vector<TextureImage> TextureLibrary::GenerateAll(const std::vector<std::pai
     for (const auto& [recipe, text] : recipes) plain.push_back(recipe);
     const uint64_t key = CacheKey(recipes);
     AssetCache& cache = AssetCache::Main();
-    if (std::optional<std::string> bytes = cache.Load(kCacheKind, key)) {
+    if (std::optional<AssetCache::Blob> blob = cache.Load(kCacheKind, key)) {
         std::vector<TextureImage> images;
-        if (ReadCached(*bytes, plain, images)) {
+        if (ReadCached(blob->payload(), plain, images)) {
             log::Info("textures: {} read from the asset cache", images.size());
             return images;
         }

@@ -40,8 +40,8 @@ TEST(AssetCache, WhatIsStoredIsReadBackUnderItsKeyOnly) {
 
     const auto back = cache.Load("textures", key);
     ASSERT_TRUE(back);
-    EXPECT_EQ(*back, Payload());
-    engine::AssetCache::Reader in(*back);
+    EXPECT_EQ(back->payload(), Payload());
+    engine::AssetCache::Reader in(back->payload());
     uint32_t count = 0;
     std::string name;
     std::vector<uint8_t> pixels;
