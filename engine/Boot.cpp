@@ -33,9 +33,12 @@ Boot::Boot(BootDef def) : def_(std::move(def)) {
                 Localization::Load(def_.localization);
                 localizationLoaded_ = true;
             }
-            // Every sound is synthesized from its recipe before the first scene refers to it by name.
-            if (def_.synthesizeAudio && std::filesystem::is_directory(Content::Path("audio"), ec))
-                AudioClips::Main().LoadFolderOnce(Content::Path("audio"));
+            // Every sound is synthesized from its recipe before the first scene refers to it by name
+            // (in the background: the registry waits for them when first asked).
+            if (def_.synthesizeAudio && std::filesystem::is_directory(Content::Path("audio"), ec)) {
+                if (def_.audioInBackground) AudioClips::Main().LoadFolderOnceInBackground(Content::Path("audio"));
+                else AudioClips::Main().LoadFolderOnce(Content::Path("audio"));
+            }
         }
     }
     const std::filesystem::path content = contentSet_ ? def_.content : std::filesystem::path{};

@@ -128,13 +128,15 @@ AudioClips& AudioClips::Main() {
     return registry;
 }
 
-int AudioClips::LoadFolder(const std::filesystem::path& folder) {
-    const auto start = std::chrono::steady_clock::now();
+AudioClips::Made AudioClips::MakeFolder(const std::filesystem::path& folder) {
+    Made made;
+    made.started = std::chrono::steady_clock::now();
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) {
         log::Warn("{}: no sound recipe folder; no clips loaded", folder.generic_string());
-        return 0;
+        return made;
     }
+    made.found = true;
     std::vector<std::filesystem::path> files;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         if (it->path().extension() == ".json") files.push_back(it->path());
@@ -143,17 +145,48 @@ int AudioClips::LoadFolder(const std::filesystem::path& folder) {
     std::vector<ClipRecipe> recipes;
     StateHash key = AssetCache::Key(kSynthVersion);
     for (const auto& f : files) ReadRecipes(f, recipes, key);
-    bool fromCache = false;
-    const int added = AddAll(MakeClips(recipes, key.value(), fromCache));
-    lastLoadMs_ = MillisecondsSince(start);
+    made.files = files.size();
+    made.clips = MakeClips(recipes, key.value(), made.fromCache);
+    return made;
+}
+
+int AudioClips::AddMade(Made made) const {
+    if (!made.found) return 0;
+    const int added = AddAll(std::move(made.clips));
+    lastLoadMs_ = MillisecondsSince(made.started);
     double seconds = 0.0;
     for (const auto& [name, clip] : clips_) seconds += clip->length();
-    log::Info("audio: {} clips ({:.1f} s of sound) from {} files in {:.0f} ms{}", added, seconds, files.size(),
-              lastLoadMs_, fromCache ? ", read from the asset cache" : "");
+    log::Info("audio: {} clips ({:.1f} s of sound) from {} files in {:.0f} ms{}", added, seconds, made.files, lastLoadMs_,
+              made.fromCache ? ", read from the asset cache" : "");
     return added;
 }
 
+int AudioClips::LoadFolder(const std::filesystem::path& folder) {
+    FinishBackgroundLoad();
+    return AddMade(MakeFolder(folder));
+}
+
+void AudioClips::FinishBackgroundLoad() const {
+    if (pending_.valid()) AddMade(pending_.get());
+}
+
+void AudioClips::LoadFolderOnceInBackground(const std::filesystem::path& folder) {
+    FinishBackgroundLoad();
+    std::error_code ec;
+    const auto canonical = std::filesystem::weakly_canonical(folder, ec);
+    for (const auto& loaded : loadedFolders_) {
+        if (loaded == canonical) return;
+    }
+    loadedFolders_.push_back(canonical);
+    try {
+        pending_ = std::async(std::launch::async, [folder] { return MakeFolder(folder); });
+    } catch (const std::system_error&) {
+        AddMade(MakeFolder(folder));  // no thread to be had: here and now
+    }
+}
+
 int AudioClips::LoadFile(const std::filesystem::path& file) {
+    FinishBackgroundLoad();
     const auto start = std::chrono::steady_clock::now();
     std::vector<ClipRecipe> recipes;
     StateHash key;
@@ -163,15 +196,20 @@ int AudioClips::LoadFile(const std::filesystem::path& file) {
     return added;
 }
 
-int AudioClips::AddAll(std::vector<AudioClipPtr> clips) {
+int AudioClips::AddAll(std::vector<AudioClipPtr> clips) const {
     int added = 0;
-    for (AudioClipPtr& clip : clips) added += Add(std::move(clip)) ? 1 : 0;
+    for (AudioClipPtr& clip : clips) added += AddClip(std::move(clip)) ? 1 : 0;
     return added;
 }
 
 bool AudioClips::Add(AudioClipPtr clip) {
+    FinishBackgroundLoad();
+    return AddClip(std::move(clip));
+}
+
+bool AudioClips::AddClip(AudioClipPtr clip) const {
     if (!QX_ASSERT(clip != nullptr, "AudioClips::Add needs a clip")) return false;
-    if (Contains(clip->name())) {
+    if (clips_.find(clip->name()) != clips_.end()) {
         log::Warn("audio: a clip named \"{}\" is already loaded; the first one is kept", clip->name());
         return false;
     }
@@ -181,11 +219,13 @@ bool AudioClips::Add(AudioClipPtr clip) {
 }
 
 AudioClipPtr AudioClips::Get(std::string_view name) const {
+    FinishBackgroundLoad();
     auto it = clips_.find(name);
     return it == clips_.end() ? nullptr : it->second;
 }
 
 std::vector<std::string> AudioClips::Names() const {
+    FinishBackgroundLoad();
     std::vector<std::string> names;
     names.reserve(clips_.size());
     for (const auto& [name, clip] : clips_) names.push_back(name);
@@ -204,6 +244,7 @@ bool FieldTraits<AudioClipPtr>::Read(const Json& j, AudioClipPtr& out, LoadConte
 }
 
 int AudioClips::LoadFolderOnce(const std::filesystem::path& folder) {
+    FinishBackgroundLoad();
     std::error_code ec;
     const auto key = std::filesystem::weakly_canonical(folder, ec);
     for (const auto& loaded : loadedFolders_) {

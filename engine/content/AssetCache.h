@@ -12,6 +12,7 @@
 
 #include "engine/core/StateHash.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -32,7 +33,8 @@ public:
     /// The process-wide cache the texture, sprite and sound libraries use.
     static AssetCache& Main();
 
-    /// Keeps files in `folder` (created when needed); an empty path keeps nothing on disk.
+    /// Keeps files in `folder` (created when needed); an empty path keeps nothing on disk. Set it
+    /// before anything loads; Load and Store may then run on several threads at once.
     void SetFolder(std::filesystem::path folder) { folder_ = std::move(folder); }
     const std::filesystem::path& folder() const { return folder_; }
     /// True when a folder is set.
@@ -59,8 +61,8 @@ public:
     bool Store(std::string_view kind, uint64_t key, std::string_view payload) const;
 
     /// Files read and files written since start-up (for tests and the start-up log).
-    int loadCount() const { return loads_; }
-    int storeCount() const { return stores_; }
+    int loadCount() const { return loads_.load(); }
+    int storeCount() const { return stores_.load(); }
 
     /// Builds a payload: numbers by their bytes (the cache never leaves the machine), texts and
     /// arrays with their length first.
@@ -138,8 +140,9 @@ public:
 
 private:
     std::filesystem::path folder_;
-    mutable int loads_ = 0;
-    mutable int stores_ = 0;
+    // Sounds may be made on a worker thread while the renderer makes its textures.
+    mutable std::atomic<int> loads_{0};
+    mutable std::atomic<int> stores_{0};
 };
 
 }  // namespace engine

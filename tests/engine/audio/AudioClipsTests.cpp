@@ -290,3 +290,13 @@ TEST(AudioClipsCache, AChangedRecipeOrADamagedFileIsSynthesizedAgain) {
     EXPECT_EQ(cached::LoadWith(recipes, cache), fresh);  // written again
     EXPECT_TRUE(capture.Contains("read from the asset cache"));
 }
+
+TEST(AudioClipsCache, ALoadInTheBackgroundIsWaitedForOnTheRegistrysFirstUse) {
+    testsupport::TempDir dir;
+    Write(dir.Path() / "beeps.json", cached::kBeeps);
+    const auto fresh = cached::LoadWith(dir.Path(), {});
+    engine::AudioClips clips;
+    clips.LoadFolderOnceInBackground(dir.Path());
+    clips.LoadFolderOnceInBackground(dir.Path());  // once per folder
+    EXPECT_EQ(cached::Samples(clips), fresh);
+}
