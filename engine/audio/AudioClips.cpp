@@ -106,13 +106,15 @@ std::vector<AudioClipPtr> MakeClips(const std::vector<ClipRecipe>& recipes, uint
     clips = SynthesizeClips(recipes);
     if (cache.enabled()) {
         AssetCache::Writer out;
+        size_t bytes = 0;
+        for (const AudioClipPtr& clip : clips) bytes += clip->frames() * size_t(clip->channels()) * sizeof(float) + 64;
+        out.Reserve(bytes);
         out.Put(uint32_t(clips.size()));
-        std::vector<float> samples;
         for (const AudioClipPtr& clip : clips) {
-            samples.assign(clip->data(), clip->data() + clip->frames() * size_t(clip->channels()));
-            out.Put(std::string_view(clip->name())).Put(int32_t(clip->channels())).Put(int32_t(clip->frequency())).PutArray(samples);
+            out.Put(std::string_view(clip->name())).Put(int32_t(clip->channels())).Put(int32_t(clip->frequency()));
+            out.PutArray(clip->data(), clip->frames() * size_t(clip->channels()));
         }
-        cache.Store(kCacheKind, key, out.bytes());
+        cache.Store(kCacheKind, key, out);
     }
     return clips;
 }

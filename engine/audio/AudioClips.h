@@ -1,7 +1,9 @@
 #pragma once
 // The registry of sound clips by name. At start-up the app loads every recipe file of
 // content/audio/ into AudioClips::Main(); sound clip fields in scenes and templates resolve
-// their names there. The clips themselves are listed in content/audio/README.md.
+// their names there. What a folder load synthesizes is kept in the asset cache
+// (engine/content/AssetCache.h) and read back on later launches. The clips themselves are
+// listed in content/audio/README.md.
 
 #include "engine/audio/AudioClip.h"
 

@@ -27,7 +27,7 @@ struct FileHeader {
     uint64_t payloadBytes;
     uint64_t payloadChecksum;
 };
-static_assert(std::is_trivially_copyable_v<FileHeader> && sizeof(FileHeader) == 40);
+static_assert(std::is_trivially_copyable_v<FileHeader> && sizeof(FileHeader) == AssetCache::kHeaderBytes);
 
 // Sounds run to megabytes and are read at every launch: eight bytes a step instead of one.
 uint64_t Checksum(std::string_view bytes) {
@@ -123,7 +123,7 @@ std::optional<AssetCache::Blob> AssetCache::Load(std::string_view kind, uint64_t
     return blob;
 }
 
-bool AssetCache::Store(std::string_view kind, uint64_t key, std::string_view payload) const {
+bool AssetCache::Store(std::string_view kind, uint64_t key, Writer& payload) const {
     if (!QX_ASSERT(ValidKind(kind), "asset kinds are lower-case letters, digits and '-'") || folder_.empty())
         return false;
     std::error_code ec;
@@ -138,12 +138,10 @@ bool AssetCache::Store(std::string_view kind, uint64_t key, std::string_view pay
     h.version = kFileVersion;
     h.headerBytes = sizeof(FileHeader);
     h.key = key;
-    h.payloadBytes = payload.size();
-    h.payloadChecksum = Checksum(payload);
-    std::string bytes(sizeof h + payload.size(), '\0');
-    std::memcpy(bytes.data(), &h, sizeof h);
-    if (!payload.empty()) std::memcpy(bytes.data() + sizeof h, payload.data(), payload.size());
-    if (!platform::AtomicFile::WriteUnsynced(FileFor(kind), bytes)) return false;
+    h.payloadBytes = payload.payload().size();
+    h.payloadChecksum = Checksum(payload.payload());
+    std::memcpy(payload.bytes_.data(), &h, sizeof h);
+    if (!platform::AtomicFile::WriteUnsynced(FileFor(kind), payload.bytes_)) return false;
     ++stores_;
     return true;
 }

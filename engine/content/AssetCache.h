@@ -55,19 +55,25 @@ public:
     /// The stored bytes of `kind` when they were made from inputs with `key`; empty when there is
     /// no folder or file, or the file is damaged or holds other inputs (logged).
     std::optional<Blob> Load(std::string_view kind, uint64_t key) const;
-    /// Stores the bytes of `kind` made from inputs with `key`, atomically (temporary file, then
-    /// rename; not synced: a file lost to a power cut is made again); false (logged) when they
+    class Writer;
+    /// Stores the payload of `kind` made from inputs with `key`, atomically (temporary file, then
+    /// rename; not synced: a file lost to a power cut is made again); false (logged) when it
     /// could not be written, or when no folder is set.
-    bool Store(std::string_view kind, uint64_t key, std::string_view payload) const;
+    bool Store(std::string_view kind, uint64_t key, Writer& payload) const;
 
     /// Files read and files written since start-up (for tests and the start-up log).
     int loadCount() const { return loads_.load(); }
     int storeCount() const { return stores_.load(); }
 
+    /// Bytes in front of every payload.
+    static constexpr size_t kHeaderBytes = 40;
+
     /// Builds a payload: numbers by their bytes (the cache never leaves the machine), texts and
-    /// arrays with their length first.
+    /// arrays with their length first. Room for the file's header comes first, so that the
+    /// payload is written as it was built.
     class Writer {
     public:
+        Writer() : bytes_(kHeaderBytes, '\0') {}
         template <typename T>
             requires std::is_arithmetic_v<T>
         Writer& Put(T value) {
@@ -79,16 +85,25 @@ public:
         Writer& Put(std::string_view text);
         template <typename T>
             requires std::is_arithmetic_v<T>
-        Writer& PutArray(const std::vector<T>& values) {
-            Put(uint64_t(values.size()));
+        Writer& PutArray(const T* values, size_t count) {
+            Put(uint64_t(count));
             const size_t at = bytes_.size();
-            bytes_.resize(at + values.size() * sizeof(T));
-            if (!values.empty()) std::memcpy(bytes_.data() + at, values.data(), values.size() * sizeof(T));
+            bytes_.resize(at + count * sizeof(T));
+            if (count) std::memcpy(bytes_.data() + at, values, count * sizeof(T));
             return *this;
         }
-        const std::string& bytes() const { return bytes_; }
+        template <typename T>
+            requires std::is_arithmetic_v<T>
+        Writer& PutArray(const std::vector<T>& values) {
+            return PutArray(values.data(), values.size());
+        }
+        /// Makes room for this many more bytes.
+        void Reserve(size_t more) { bytes_.reserve(bytes_.size() + more); }
+        /// What was put so far.
+        std::string_view payload() const { return std::string_view(bytes_).substr(kHeaderBytes); }
 
     private:
+        friend class AssetCache;
         std::string bytes_;
     };
 

@@ -248,7 +248,7 @@ std::vector<std::vector<uint8_t>> PaintAll(const std::vector<SpriteRecipe>& reci
         AssetCache::Writer out;
         out.Put(uint32_t(pixels.size()));
         for (size_t i = 0; i < pixels.size(); ++i) out.Put(std::string_view(recipes[i].name)).PutArray(pixels[i]);
-        cache.Store(kCacheKind, key, out.bytes());
+        cache.Store(kCacheKind, key, out);
     }
     return pixels;
 }

@@ -361,7 +361,7 @@ std::vector<TextureImage> TextureLibrary::GenerateAll(const std::vector<std::pai
         AssetCache::Writer out;
         out.Put(uint32_t(images.size()));
         for (const TextureImage& img : images) out.Put(std::string_view(img.name)).Put(img.size).PutArray(img.rgba);
-        cache.Store(kCacheKind, key, out.bytes());
+        cache.Store(kCacheKind, key, out);
     }
     return images;
 }

@@ -2,7 +2,8 @@
 // The surface textures of the world, made at start-up from recipes (content/textures/*.json,
 // the "textures" object of each file): sand, stone, brick, ice, metal, wood, camouflage, skin,
 // plain, ... Every texture tiles seamlessly and has the same size, so the renderer keeps them
-// as layers of one texture array. Needs no GL.
+// as layers of one texture array. What LoadFolder makes is kept in the asset cache
+// (engine/content/AssetCache.h) and read back on later launches. Needs no GL.
 //
 // Recipe keys: "pattern" (solid, noise, cells, cracks, bricks, planks, plates, blobs),
 // "colors" (two or more "#rrggbb"; blobs use each in turn), "edge" / "mortar" (lines between

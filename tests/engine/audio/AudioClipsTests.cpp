@@ -4,6 +4,7 @@
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateHash.h"
 
 #include "AudioTestSupport.h"
 #include "support/AssetCacheFolder.h"
@@ -299,4 +300,31 @@ TEST(AudioClipsCache, ALoadInTheBackgroundIsWaitedForOnTheRegistrysFirstUse) {
     clips.LoadFolderOnceInBackground(dir.Path());
     clips.LoadFolderOnceInBackground(dir.Path());  // once per folder
     EXPECT_EQ(cached::Samples(clips), fresh);
+}
+
+// The cache trusts the synthesizer's version: samples that change for the same recipes without a
+// new version would be read back stale from every player's cache. This pins the samples of
+// recipes that use every kind of node.
+TEST(AudioClipsCache, TheSynthesizerMakesThePinnedSamples) {
+    testsupport::TempDir dir;
+    Write(dir.Path() / "beeps.json", cached::kBeeps);
+    Write(dir.Path() / "more.json", R"({"clips": {
+        "tune": {"sampleRate": 48000, "layers": [{"notes": "C4 E4 - G4 . C5+E5 x", "step": 0.05,
+                 "voice": {"osc": "saw", "freq": 1, "env": {"a": 0.005, "d": 0.02, "s": 0.5, "r": 0.01, "curve": "linear"}}}]},
+        "wobble": {"channels": 2, "loop": true, "length": 0.3, "layers": [
+            {"osc": "triangle", "duration": 0.3, "freq": {"from": 200, "to": 400, "time": 0.2}, "vibrato": {"rate": 6, "depth": 0.5}},
+            {"osc": "sine", "duration": 0.25, "freq": 90, "tremolo": {"rate": 4, "depth": 0.5, "random": true}, "pan": 0.7,
+             "drive": 3, "echo": {"delay": 0.05, "feedback": 0.4, "mix": 0.3}}]},
+        "rattle": {"peak": 0.8, "layers": [{"osc": "noise", "duration": 0.02, "clip": 0.5,
+                   "filter": [{"type": "bandpass", "freq": 2000, "q": 4}, {"type": "highpass", "freq": 300}],
+                   "repeat": {"count": 5, "every": 0.03, "timeJitter": 0.005, "pitchJitter": 2, "gainJitter": 0.3}}]}}})");
+    engine::log::Capture capture;
+    const auto made = cached::LoadWith(dir.Path(), {});
+    ASSERT_EQ(made.size(), 5u);
+    EXPECT_EQ(capture.Lines().size(), 1u) << capture.Lines().front();  // the summary line alone
+    engine::StateHash hash;
+    for (const auto& [name, channels, frequency, samples] : made)
+        hash.Add(std::string_view(name)).AddBytes(samples.data(), samples.size() * sizeof(float));
+    EXPECT_EQ(hash.value(), 0x4428e230f4b7a7c7ull) << "the samples changed: raise kSynthVersion in AudioClips.cpp, then pin " << std::hex
+                                    << hash.value();
 }

@@ -24,10 +24,10 @@ std::string ReadAll(const fs::path& p) {
 
 void WriteAll(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes; }
 
-std::string Payload() {
+engine::AssetCache::Writer Payload() {
     engine::AssetCache::Writer out;
     out.Put(uint32_t(2)).Put(std::string_view("brick")).PutArray(std::vector<uint8_t>(300, 7)).Put(-1.5f);
-    return out.bytes();
+    return out;
 }
 
 TEST(AssetCache, WhatIsStoredIsReadBackUnderItsKeyOnly) {
@@ -36,11 +36,12 @@ TEST(AssetCache, WhatIsStoredIsReadBackUnderItsKeyOnly) {
     cache.SetFolder(dir.Path() / "cache");  // made on the first store
     const uint64_t key = engine::AssetCache::Key(1).Add(std::string_view("recipe")).value();
     EXPECT_FALSE(cache.Load("textures", key));  // nothing yet, and nothing to say about it
-    ASSERT_TRUE(cache.Store("textures", key, Payload()));
+    auto payload = Payload();
+    ASSERT_TRUE(cache.Store("textures", key, payload));
 
     const auto back = cache.Load("textures", key);
     ASSERT_TRUE(back);
-    EXPECT_EQ(back->payload(), Payload());
+    EXPECT_EQ(back->payload(), payload.payload());
     engine::AssetCache::Reader in(back->payload());
     uint32_t count = 0;
     std::string name;
@@ -62,7 +63,7 @@ TEST(AssetCache, WhatIsStoredIsReadBackUnderItsKeyOnly) {
 
     // Without a folder nothing is kept.
     engine::AssetCache none;
-    EXPECT_FALSE(none.Store("textures", key, Payload()));
+    EXPECT_FALSE(none.Store("textures", key, payload));
     EXPECT_FALSE(none.Load("textures", key));
 }
 
@@ -71,7 +72,8 @@ TEST(AssetCache, ADamagedFileIsRefusedWithALogLineAndTheNextStoreReplacesIt) {
     engine::AssetCache cache;
     cache.SetFolder(dir.Path());
     const uint64_t key = engine::AssetCache::Key(1).value();
-    ASSERT_TRUE(cache.Store("sounds", key, Payload()));
+    auto payload = Payload();
+    ASSERT_TRUE(cache.Store("sounds", key, payload));
     const fs::path file = cache.FileFor("sounds");
     const std::string good = ReadAll(file);
 
@@ -95,7 +97,7 @@ TEST(AssetCache, ADamagedFileIsRefusedWithALogLineAndTheNextStoreReplacesIt) {
         EXPECT_FALSE(cache.Load("sounds", key));
         EXPECT_TRUE(capture.Contains(c.logged));
         EXPECT_TRUE(capture.Contains("making the sounds again"));
-        ASSERT_TRUE(cache.Store("sounds", key, Payload()));
+        ASSERT_TRUE(cache.Store("sounds", key, payload));
         EXPECT_EQ(ReadAll(file), good);
         EXPECT_TRUE(cache.Load("sounds", key));
     }
@@ -105,9 +107,9 @@ TEST(AssetCache, AReaderStopsAtTheEndOfItsBytesAndAtAnOverlongArray) {
     engine::AssetCache::Writer out;
     out.PutArray(std::vector<float>(10, 1.0f));
     std::vector<float> values;
-    EXPECT_FALSE(engine::AssetCache::Reader(out.bytes()).GetArray(values, 9));  // longer than allowed
-    EXPECT_FALSE(engine::AssetCache::Reader(std::string_view(out.bytes()).substr(0, 20)).GetArray(values, 10));
-    engine::AssetCache::Reader in(out.bytes());
+    EXPECT_FALSE(engine::AssetCache::Reader(out.payload()).GetArray(values, 9));  // longer than allowed
+    EXPECT_FALSE(engine::AssetCache::Reader(out.payload().substr(0, 20)).GetArray(values, 10));
+    engine::AssetCache::Reader in(out.payload());
     EXPECT_TRUE(in.GetArray(values, 10));
     uint8_t more = 0;
     EXPECT_FALSE(in.Get(more));

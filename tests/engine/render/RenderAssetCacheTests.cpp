@@ -3,6 +3,7 @@
 // replaced.
 
 #include "engine/core/Log.h"
+#include "engine/core/StateHash.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/TextureLibrary.h"
 #include "support/AssetCacheFolder.h"
@@ -121,6 +122,48 @@ TEST_F(RenderAssetCache, ADamagedFileIsLoggedMadeAgainAndReplaced) {
         EXPECT_EQ(Load(cacheFolder).atlas, fresh.atlas);
         EXPECT_EQ(AssetCache::Main().loadCount(), loads + 2);  // the file was written again
     }
+}
+
+// The cache trusts the generators' versions: pixels that change for the same recipes without a
+// new version would be read back stale from every player's cache. This pins what the
+// generators make of recipes that use every pattern and shape.
+TEST(RenderAssetCacheVersions, TheGeneratorsMakeThePinnedPixels) {
+    testsupport::TempDir dir;
+    std::ofstream(dir.Path() / "all.json") << R"({
+      "textures": {
+        "solid": {"pattern": "solid", "colors": ["#808080"]},
+        "noise": {"pattern": "noise", "colors": ["#d0b080", "#b09060"], "scale": 5},
+        "cells": {"pattern": "cells", "colors": ["#a0a0a0", "#606060"], "cells": 6},
+        "cracks": {"pattern": "cracks", "colors": ["#c0d0e0", "#90a0b0"]},
+        "bricks": {"pattern": "bricks", "colors": ["#a05030", "#803020"], "rows": 6},
+        "planks": {"pattern": "planks", "colors": ["#806040", "#604020"]},
+        "plates": {"pattern": "plates", "colors": ["#707880", "#505860"], "rivets": true},
+        "blobs": {"pattern": "blobs", "colors": ["#556b2f", "#8b7d50", "#3b3b2b"]}
+      },
+      "sprites": {
+        "s": {"size": [32, 24], "shapes": [
+          {"shape": "circle", "center": [10, 10], "radius": 8, "ring": 2, "color": "#ff8000"},
+          {"shape": "rect", "rect": [4, 4, 20, 12], "radius": 3, "soft": 2},
+          {"shape": "line", "from": [0, 0], "to": [31, 23], "width": 2, "op": "cut"},
+          {"shape": "polygon", "points": [[16, 2], [30, 20], [2, 20]], "color": [0, 0.5, 1, 0.5]}]}
+      }
+    })";
+    testsupport::AssetCacheFolder noCache({});
+    engine::log::Capture capture;
+    TextureLibrary textures;
+    textures.LoadFolder(dir.Path());
+    SpriteAtlas atlas;
+    ASSERT_EQ(atlas.LoadFolder(dir.Path()), 1);
+    ASSERT_EQ(textures.images().size(), 9u);  // with "plain"
+    EXPECT_TRUE(capture.Lines().empty()) << capture.Lines().front();
+    engine::StateHash texturesHash, spritesHash;
+    for (const auto& img : textures.images()) texturesHash.AddBytes(img.rgba.data(), img.rgba.size());
+    spritesHash.AddBytes(atlas.pixels().data(), atlas.pixels().size());
+    atlas.Clear();
+    EXPECT_EQ(texturesHash.value(), 0xb1b85c8f9c642c1cull) << "the textures changed: raise kGeneratorVersion in TextureLibrary.cpp, then pin "
+                                           << std::hex << texturesHash.value();
+    EXPECT_EQ(spritesHash.value(), 0xf0445e39a7917725ull) << "the sprites changed: raise kPainterVersion in SpriteAtlas.cpp, then pin "
+                                          << std::hex << spritesHash.value();
 }
 
 }  // namespace
