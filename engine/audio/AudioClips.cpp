@@ -169,7 +169,10 @@ int AudioClips::LoadFolder(const std::filesystem::path& folder) {
 }
 
 void AudioClips::FinishBackgroundLoad() const {
+    if (!loading_.load(std::memory_order_acquire)) return;
+    const std::lock_guard<std::mutex> lock(pendingMutex_);
     if (pending_.valid()) AddMade(pending_.get());
+    loading_.store(false, std::memory_order_release);
 }
 
 void AudioClips::LoadFolderOnceInBackground(const std::filesystem::path& folder) {
@@ -182,6 +185,7 @@ void AudioClips::LoadFolderOnceInBackground(const std::filesystem::path& folder)
     loadedFolders_.push_back(canonical);
     try {
         pending_ = std::async(std::launch::async, [folder] { return MakeFolder(folder); });
+        loading_.store(true, std::memory_order_release);
     } catch (const std::system_error&) {
         AddMade(MakeFolder(folder));  // no thread to be had: here and now
     }

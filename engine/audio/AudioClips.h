@@ -7,10 +7,12 @@
 
 #include "engine/audio/AudioClip.h"
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <future>
 #include <map>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,9 +79,13 @@ private:
     int AddAll(std::vector<AudioClipPtr> clips) const;
     bool AddClip(AudioClipPtr clip) const;
 
-    // Filled by a background load on the registry's first use after it.
+    // Filled by a background load on the registry's first use after it. Readers may look clips
+    // up from several threads at once, as they could before: the first of them adds the load's
+    // clips under the lock, and the others wait for it.
     mutable std::map<std::string, AudioClipPtr, std::less<>> clips_;
     mutable std::future<Made> pending_;
+    mutable std::atomic<bool> loading_{false};
+    mutable std::mutex pendingMutex_;
     std::vector<std::filesystem::path> loadedFolders_;
     mutable double lastLoadMs_ = 0.0;
 };
