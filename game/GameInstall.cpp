@@ -8,6 +8,9 @@
 #include "sdk/root/Host.h"
 #include "game/battle/AimAssist.h"
 #include "game/battle/AimSettingsPanel.h"
+#include "game/battle/HudLayout.h"
+#include "game/battle/LayoutEditor.h"
+#include "game/battle/LayoutHandle.h"
 #include "game/battle/GameUI.h"
 #include "game/battle/KeyBindingsPanel.h"
 #include "game/battle/PlayerBornPos.h"
@@ -88,7 +91,10 @@ void Install(engine::LayerInstall& in) {
     in.Components<
         AimSettingsPanel,
         GameUI,
+        HudLayout,
         KeyBindingsPanel,
+        LayoutEditor,
+        LayoutHandle,
         PlayerBornPos,
         QX_Respawner,
         UiAutoHide,

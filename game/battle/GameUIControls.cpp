@@ -24,6 +24,7 @@
 #include "game/frontend/LanguageSetting.h"
 #include "game/battle/AimSettingsPanel.h"
 #include "game/battle/KeyBindingsPanel.h"
+#include "game/battle/LayoutEditor.h"
 #include "game/state/AimSettings.h"
 #include "game/state/ConstData.h"
 #include "game/state/GameData.h"
@@ -180,8 +181,11 @@ void GameUI::ReadShortcuts() {
     // of the scope, else into pause.
     auto* aimPage = GetComponent<AimSettingsPanel>();
     auto* keysPage = GetComponent<KeyBindingsPanel>();
+    auto* layoutPage = GetComponent<LayoutEditor>();
     if (Shown(pauseUi) && aimPage && aimPage->pageShown()) {
         aimPage->ShowPage(false);
+    } else if (Shown(pauseUi) && layoutPage && layoutPage->pageShown()) {
+        layoutPage->ShowPage(false);
     } else if (Shown(pauseUi) && keysPage && keysPage->pageShown()) {
         keysPage->ShowPage(false);
     } else if (Shown(pauseUi)) {

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Stores.h"
 #include "game/state/AimSettings.h"
+#include "game/state/HudSettings.h"
 #include "game/state/InputSettings.h"
 
 #include <algorithm>
@@ -90,6 +91,7 @@ void GameData::ReadGameData() {
 
     AimSettings::Load();
     InputSettings::Load();
+    HudSettings::Load();
 
     engine::log::Info("saved game read: {}", SavedSummary());
 }
@@ -131,6 +133,7 @@ void GameData::ResetToInitialValues() {
     detail::g_gameData = kInitialGameData;
     AimSettings::Current() = AimSettings{};
     InputSettings::ResetToDefaults();
+    HudSettings::Current() = HudSettings{};
 }
 
 }  // namespace game

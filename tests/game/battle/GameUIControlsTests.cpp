@@ -10,6 +10,9 @@
 #include "framework/player/KeyBindings.h"
 #include "game/battle/AimSettingsPanel.h"
 #include "game/battle/KeyBindingsPanel.h"
+#include "game/battle/HudLayout.h"
+#include "game/battle/LayoutEditor.h"
+#include "game/state/HudSettings.h"
 #include "game/state/AimSettings.h"
 
 #include <algorithm>
@@ -497,6 +500,63 @@ TEST_F(Controls, TheZoomButtonShowsOnlyForAScopedWeapon) {
     GameUI& ui = StartLevel(1);
     Frame();
     EXPECT_FALSE(ui.zoomBtn->gameObject().activeSelf()) << "no weapon handler, no scope";
+}
+
+}  // namespace
+}  // namespace battletest
+
+namespace battletest {
+namespace {
+
+using game::HudControl;
+using game::HudLayout;
+using game::HudSettings;
+using game::LayoutEditor;
+using game::LayoutPreset;
+using game::TouchLayout;
+namespace hudkeys = game::hudkeys;
+
+TEST_F(Controls, TheLayoutPageWorksFromTheKeyboardAndTheBackKeyLeavesIt) {
+    engine::Input::Attach(world);
+    GameUI& ui = StartLevel(1);
+    auto& editor = *ui.GetComponent<LayoutEditor>();
+    const auto tap = [this](engine::KeyCode key) {
+        engine::Input::InjectKey(key, true);
+        Frame();
+        engine::Input::InjectKey(key, false);
+        Frame();
+    };
+    HudSettings::Current() = HudSettings{};
+    ui.pauseBtn->Click();
+    editor.openBtn->Click();
+    ASSERT_TRUE(editor.pageShown());
+
+    // Tab picks reload, Right moves it one step, and the move is saved.
+    tap(engine::KeyCode::Tab);
+    EXPECT_EQ(editor.selected(), HudControl::Reload);
+    const engine::Vec2 canvas = ui.GetComponent<HudLayout>()->CanvasSize();
+    const float before = HudSettings::Current().Layout.Placed(HudControl::Reload, 1.0f, canvas).x;
+    tap(engine::KeyCode::LeftArrow);
+    EXPECT_NEAR(HudSettings::Current().Layout.Placed(HudControl::Reload, 1.0f, canvas).x, before - 8.0f, 0.01f);
+    EXPECT_EQ(TouchLayout::FromJson(engine::platform::Stores::Prefs().GetString(hudkeys::TouchLayout)),
+              HudSettings::Current().Layout);
+    // = grows the scale a step, 3 takes the left-handed preset, Backspace resets both.
+    tap(engine::KeyCode::Equals);
+    EXPECT_EQ(HudSettings::Current().UiScale, 105);
+    EXPECT_EQ(engine::platform::Stores::Prefs().GetInt(hudkeys::UiScale, 0), 105);
+    tap(engine::KeyCode::Alpha3);
+    EXPECT_EQ(HudSettings::Current().Layout, TouchLayout::Preset(LayoutPreset::LeftHanded));
+    tap(engine::KeyCode::Backspace);
+    EXPECT_EQ(HudSettings::Current().Layout, TouchLayout::Preset(LayoutPreset::Default));
+    EXPECT_EQ(HudSettings::Current().UiScale, 100);
+
+    framework::InputState::Get().SetKey(framework::InputKey::Escape, true);
+    Frame();
+    framework::InputState::Get().SetKey(framework::InputKey::Escape, false);
+    Frame();
+    EXPECT_FALSE(editor.pageShown());
+    EXPECT_TRUE(Shown(ui.pauseUi));
+    HudSettings::Current() = HudSettings{};
 }
 
 }  // namespace
