@@ -2,9 +2,9 @@
 
 #include "engine/content/AssetCache.h"
 #include "engine/content/Content.h"
-#include "engine/core/ParallelFor.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
+#include "engine/core/ParallelFor.h"
 
 #include <nlohmann/json.hpp>
 
