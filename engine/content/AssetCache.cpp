@@ -29,17 +29,24 @@ struct FileHeader {
 };
 static_assert(std::is_trivially_copyable_v<FileHeader> && sizeof(FileHeader) == AssetCache::kHeaderBytes);
 
-// Sounds run to megabytes and are read at every launch: eight bytes a step instead of one.
+// Sounds run to megabytes and are read at every launch: four independent lanes of eight bytes,
+// so that the multiplications overlap.
 uint64_t Checksum(std::string_view bytes) {
-    uint64_t h = 0x9E3779B97F4A7C15ull ^ bytes.size();
-    size_t i = 0;
-    for (; i + 8 <= bytes.size(); i += 8) {
-        uint64_t word;
-        std::memcpy(&word, bytes.data() + i, 8);
-        h = (h ^ word) * 0x100000001B3ull;
-        h ^= h >> 29;
+    constexpr uint64_t kPrime = 0x100000001B3ull;
+    uint64_t lane[4] = {0x9E3779B97F4A7C15ull ^ bytes.size(), 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
+                        0x27D4EB2F165667C5ull};
+    const char* p = bytes.data();
+    size_t left = bytes.size();
+    for (; left >= 32; p += 32, left -= 32) {
+        for (int k = 0; k < 4; ++k) {
+            uint64_t word;
+            std::memcpy(&word, p + 8 * k, 8);
+            lane[k] = (lane[k] ^ word) * kPrime;
+            lane[k] ^= lane[k] >> 29;
+        }
     }
-    for (; i < bytes.size(); ++i) h = (h ^ uint8_t(bytes[i])) * 0x100000001B3ull;
+    uint64_t h = lane[0] ^ (lane[1] * 3) ^ (lane[2] * 5) ^ (lane[3] * 7);
+    for (; left > 0; ++p, --left) h = (h ^ uint8_t(*p)) * kPrime;
     return h ^ (h >> 32);
 }
 
