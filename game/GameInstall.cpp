@@ -79,6 +79,7 @@
 #include "game/presentation/Content.h"
 #include "game/presentation/GradientAni.h"
 #include "game/presentation/ObjDisable.h"
+#include "game/presentation/PaletteColor.h"
 #include "game/presentation/QX_ModifyShader.h"
 #include "game/presentation/QX_UIDisplay.h"
 #include "game/presentation/SetScreen.h"
@@ -151,6 +152,7 @@ void Install(engine::LayerInstall& in) {
         Content,
         GradientAni,
         ObjDisable,
+        PaletteColor,
         QX_ModifyShader,
         QX_UIDisplay,
         SetScreen,

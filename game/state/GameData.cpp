@@ -49,6 +49,7 @@ void GameData::ReadGameData() {
     load(keys::ShowGDPRUiTime);
     load(keys::ShouldShake);
     load(keys::ReduceEffects);
+    load(keys::ColorSafePalette);
     load(keys::LookSensitivity);
     load(keys::SmoothSensitivity);
     load(keys::SoundSensitivity);
