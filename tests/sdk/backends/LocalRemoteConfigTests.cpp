@@ -219,6 +219,16 @@ TEST_F(LocalRemoteConfigTest, ADamagedStateFileIsSetAsideAndTheDefaultsServe) {
     EXPECT_TRUE(asideFound);
 }
 
+TEST_F(LocalRemoteConfigTest, FetchTimesBeyondWhatTheClockHoldsAreIgnoredAndTheActiveValuesStay) {
+    std::filesystem::create_directories(dir.Path() / "data");
+    std::ofstream(dir.Path() / "data" / LocalRemoteConfig::kFileName)
+        << R"({"active": {"adsRate": "30"}, "fetchTime": 9223372036854775807,
+               "fetchTimes": [18446744073709551615, -9223372036854775807]})";
+    auto rc = Make(Server("{}"));
+    EXPECT_EQ(rc->GetValue("adsRate").LongValue(), 30);
+    EXPECT_EQ(rc->Info().fetchTime, std::chrono::system_clock::time_point{});
+}
+
 TEST_F(LocalRemoteConfigTest, TheDependencyCheckRunsInTheBackgroundAndNeedsAWritableDataFolder) {
     auto rc = Make(Server("{}"));
     std::thread::id ranOn;
