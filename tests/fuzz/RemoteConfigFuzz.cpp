@@ -32,11 +32,9 @@ void CheckAccessors(const ConfigValue& value) {
     value.BooleanValue();
 }
 
-// The keys named by the bytes as an answer (wrapped or not) and as a state file.
-std::vector<std::string> KeysOf(std::string_view text) {
+// The keys named by a JSON object as an answer (wrapped or not) and as a state file.
+std::vector<std::string> KeysOf(const nlohmann::json& doc) {
     std::vector<std::string> keys = {"adsRate", "showIconAd"};
-    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (!doc.is_object()) return keys;
     for (const char* wrapper : {"entries", "active"}) {
         if (doc.contains(wrapper) && doc[wrapper].is_object()) {
             for (const auto& [key, value] : doc[wrapper].items()) keys.push_back(key);
@@ -57,11 +55,20 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text = fuzz::Text(data, size);
+    const auto values = LocalRemoteConfig::ParseValues(text, "answer.json");
+    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (!doc.is_object()) {
+        // Neither a usable answer nor a state file: nothing is fetched, and the client's start
+        // (its background thread, a few waits on a busy machine) is kept for the bytes that
+        // can go further. A damaged state file is set aside by the same reader either way.
+        FUZZ_CHECK(!values.has_value(), "only a JSON object is a usable answer");
+        return 0;
+    }
     const auto folder = fuzz::FreshFolder("data");
     const auto answer = fuzz::Scratch() / "answer.json";
     fuzz::WriteFile(folder / LocalRemoteConfig::kFileName, text);
     fuzz::WriteFile(answer, text);
-    const std::vector<std::string> keys = KeysOf(text);
+    const std::vector<std::string> keys = KeysOf(doc);
 
     RemoteConfigSettings settings;
     settings.address = answer.string();
@@ -78,7 +85,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         client.Tick();
         client.WaitIdle();
 
-        const auto values = LocalRemoteConfig::ParseValues(text, "answer.json");
         FUZZ_CHECK((fetched == TaskOutcome::Completed) == values.has_value() ||
                        client.Info().lastFetchFailureReason == FetchFailureReason::Throttled,
                    "a fetch succeeds exactly when the answer is usable (or it was throttled)");

@@ -197,6 +197,7 @@ TEST_F(LocalRemoteConfigTest, ValuesConvertLikeTheSdksOwnConversions) {
         {"4294967296", 4294967296LL, std::nullopt}, {"1", 1, true}, {"0", 0, false},
         {"true", std::nullopt, true}, {"FALSE", std::nullopt, false}, {"on", std::nullopt, true},
         {"12abc", std::nullopt, std::nullopt}, {"9.5", std::nullopt, std::nullopt}, {"", std::nullopt, false},
+        {"+-5", std::nullopt, std::nullopt}, {"+", std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
