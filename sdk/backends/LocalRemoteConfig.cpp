@@ -26,14 +26,16 @@ int64_t ToMillis(Clock::time_point t) {
 }
 
 // A time kept in the state file, in milliseconds since 1970; nothing for what is no integer or
-// lies outside what the clock can hold (about 1678 to 2261): a file edited by hand must not
-// overflow the conversion.
+// no time this client can have written: before 1970, or past half the clock's range (about
+// 2116). A file edited by hand must overflow neither the conversion to the clock's nanoseconds
+// nor the throttle's "now - then".
 std::optional<Clock::time_point> ReadMillis(const json& value) {
     if (!value.is_number_integer()) return std::nullopt;
-    constexpr int64_t kLimit = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::duration::max()).count();
-    if (value.is_number_unsigned() && value.get<uint64_t>() > static_cast<uint64_t>(kLimit)) return std::nullopt;
+    constexpr int64_t kLatest =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::duration::max()).count() / 2;
+    if (value.is_number_unsigned() && value.get<uint64_t>() > static_cast<uint64_t>(kLatest)) return std::nullopt;
     const int64_t ms = value.get<int64_t>();
-    if (ms > kLimit || ms < -kLimit) return std::nullopt;
+    if (ms < 0 || ms > kLatest) return std::nullopt;
     return Clock::time_point(std::chrono::duration_cast<Clock::duration>(std::chrono::milliseconds(ms)));
 }
 

@@ -220,14 +220,18 @@ TEST_F(LocalRemoteConfigTest, ADamagedStateFileIsSetAsideAndTheDefaultsServe) {
     EXPECT_TRUE(asideFound);
 }
 
-TEST_F(LocalRemoteConfigTest, FetchTimesBeyondWhatTheClockHoldsAreIgnoredAndTheActiveValuesStay) {
+TEST_F(LocalRemoteConfigTest, FetchTimesNoClientCanHaveWrittenAreIgnoredAndTheActiveValuesStay) {
     std::filesystem::create_directories(dir.Path() / "data");
     std::ofstream(dir.Path() / "data" / LocalRemoteConfig::kFileName)
         << R"({"active": {"adsRate": "30"}, "fetchTime": 9223372036854775807,
-               "fetchTimes": [18446744073709551615, -9223372036854775807]})";
-    auto rc = Make(Server("{}"));
+               "fetchTimes": [18446744073709551615, -9223372036851, -1, -1, -1, -1]})";
+    auto rc = Make(Server(R"({"adsRate": "45"})"));
     EXPECT_EQ(rc->GetValue("adsRate").LongValue(), 30);
     EXPECT_EQ(rc->Info().fetchTime, std::chrono::system_clock::time_point{});
+    // None of them counts against the throttle: the fetch goes ahead.
+    EXPECT_EQ(Fetch(*rc), TaskOutcome::Completed);
+    Activate(*rc);
+    EXPECT_EQ(rc->GetValue("adsRate").LongValue(), 45);
 }
 
 TEST_F(LocalRemoteConfigTest, TheDependencyCheckRunsInTheBackgroundAndNeedsAWritableDataFolder) {
