@@ -3,6 +3,7 @@
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
+#include "engine/platform/StoreWriteFailures.h"
 
 #include <nlohmann/json.hpp>
 
@@ -189,10 +190,13 @@ bool SaveStore::WriteFile() const {
         text = doc.dump(1, '\t', false, json::error_handler_t::replace);
     } catch (const std::exception& e) {
         log::Error("{}: cannot encode the save data ({})", path_.string(), e.what());
+        StoreWriteFailures::Report(path_);
         return false;
     }
     text.push_back('\n');
-    return AtomicFile::Write(path_, text);
+    if (AtomicFile::Write(path_, text)) return true;
+    StoreWriteFailures::Report(path_);
+    return false;
 }
 
 }  // namespace engine::platform
