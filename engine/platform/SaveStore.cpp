@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -93,7 +94,11 @@ std::unique_ptr<SaveStore> SaveStore::Open(const fs::path& file) {
             } else if (t == "int" && isInt64 && value->get<std::int64_t>() >= std::numeric_limits<int>::min() &&
                        value->get<std::int64_t>() <= std::numeric_limits<int>::max()) {
                 decoded = static_cast<int>(value->get<std::int64_t>());
-            } else if (t == "float" && value->is_number()) {
+            } else if (t == "float" && value->is_number() &&
+                       std::abs(value->get<double>()) <= std::numeric_limits<float>::max()) {
+                // Beyond a float's range is no value this store wrote (it writes infinities
+                // as null): an unreadable entry, not an infinity that the next save turns
+                // into a NaN.
                 decoded = static_cast<float>(value->get<double>());
             } else if (t == "float" && value->is_null()) {
                 decoded = std::numeric_limits<float>::quiet_NaN();  // JSON has no NaN: written as null
