@@ -30,6 +30,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/KeyboardNavigation.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -73,6 +74,7 @@ void Install(engine::LayerInstall& in) {
         ui::CanvasGroup,
         ui::GridLayoutGroup,
         ui::Image,
+        ui::KeyboardNavigation,
         ui::RectTransform,
         ui::Slider,
         ui::Text,

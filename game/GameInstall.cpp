@@ -8,6 +8,9 @@
 #include "sdk/root/Host.h"
 #include "game/battle/AimAssist.h"
 #include "game/battle/AimSettingsPanel.h"
+#include "game/battle/HudLayout.h"
+#include "game/battle/LayoutEditor.h"
+#include "game/battle/LayoutHandle.h"
 #include "game/battle/GameUI.h"
 #include "game/battle/KeyBindingsPanel.h"
 #include "game/battle/PlayerBornPos.h"
@@ -76,6 +79,7 @@
 #include "game/presentation/Content.h"
 #include "game/presentation/GradientAni.h"
 #include "game/presentation/ObjDisable.h"
+#include "game/presentation/PaletteColor.h"
 #include "game/presentation/QX_ModifyShader.h"
 #include "game/presentation/QX_UIDisplay.h"
 #include "game/presentation/SetScreen.h"
@@ -88,7 +92,10 @@ void Install(engine::LayerInstall& in) {
     in.Components<
         AimSettingsPanel,
         GameUI,
+        HudLayout,
         KeyBindingsPanel,
+        LayoutEditor,
+        LayoutHandle,
         PlayerBornPos,
         QX_Respawner,
         UiAutoHide,
@@ -145,6 +152,7 @@ void Install(engine::LayerInstall& in) {
         Content,
         GradientAni,
         ObjDisable,
+        PaletteColor,
         QX_ModifyShader,
         QX_UIDisplay,
         SetScreen,

@@ -36,6 +36,9 @@ public:
     Color targetArrowColor{1.0f, 1.0f, 1.0f, 1.0f};
     /// Size of the arrow and the scale of every icon's size. [Limit: > 0]
     float iconScale = 1.0f;
+    /// Ring drawn behind every icon and the arrow, so that they stand out from any ground
+    /// (RGBA 0..1; alpha 0 draws none).
+    Color iconOutlineColor{0.0f, 0.0f, 0.0f, 0.0f};
 
     /// Layers a map shows by default: all but characters, effects and the player's own models.
     static LayerMask DefaultMask();
@@ -56,6 +59,7 @@ public:
         Field{"showTargetArrow", &Minimap::showTargetArrow},
         Field{"targetArrowColor", &Minimap::targetArrowColor},
         Field{"iconScale", &Minimap::iconScale, Min{0.01f}},
+        Field{"iconOutlineColor", &Minimap::iconOutlineColor},
     };
 
     bool drawnThisFrame_ = false;  // the renderer's: drawn with its Image this frame

@@ -22,6 +22,8 @@ namespace engine::render {
 
 namespace {
 Renderer* g_active = nullptr;
+// Width of the ring behind minimap icons, design pixels on both sides together.
+constexpr float kIconOutline = 6.0f;
 
 float Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<float, std::milli>(d).count(); }
 }  // namespace
@@ -173,6 +175,9 @@ void Renderer::DrawMinimap(Minimap& map, const ui::Rect& screenRect) {
         // Icons, in screen pixels over the map.
         g.Viewport(0, 0, GLsizei(size.x), GLsizei(size.y));
         const float pixelsPerMetre = half.y / r;
+        // The ring: the same sprite a little larger, drawn first.
+        const bool outlined = map.iconOutlineColor.a > 0.0f;
+        const float outline = kIconOutline * map.iconScale * scaleFactor;
         for (const MinimapIcon* icon : RenderRegistry::Main().minimapIcons.items()) {
             if (!icon->isShown()) continue;
             const Vec3 d = icon->transform().position() - at;
@@ -189,6 +194,7 @@ void Renderer::DrawMinimap(Minimap& map, const ui::Rect& screenRect) {
                 degrees = -std::atan2(glm::dot(f, right), glm::dot(f, heading)) * kRad2Deg;
             }
             const float px = icon->size * map.iconScale * scaleFactor;
+            if (outlined) ui_.AddSprite(icon->sprite, center + p, Vec2(px + outline), degrees, map.iconOutlineColor);
             ui_.AddSprite(icon->sprite, center + p, Vec2(px), degrees, icon->color);
         }
         if (map.showTargetArrow) {
@@ -197,7 +203,9 @@ void Renderer::DrawMinimap(Minimap& map, const ui::Rect& screenRect) {
                 const Vec3 f = target->transform().forward();
                 degrees = -std::atan2(f.x, f.z) * kRad2Deg;
             }
-            ui_.AddSprite("icon_arrow", center, Vec2(14.0f * map.iconScale * scaleFactor), degrees, map.targetArrowColor);
+            const float px = 14.0f * map.iconScale * scaleFactor;
+            if (outlined) ui_.AddSprite("icon_arrow", center, Vec2(px + outline), degrees, map.iconOutlineColor);
+            ui_.AddSprite("icon_arrow", center, Vec2(px), degrees, map.targetArrowColor);
         }
     }
     g.Viewport(0, 0, GLsizei(size.x), GLsizei(size.y));

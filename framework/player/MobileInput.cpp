@@ -9,6 +9,7 @@
 #include "framework/weapons/WeaponHandler.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace framework {
 
@@ -17,6 +18,14 @@ ORLO_DEFINE_COMPONENT(MobileInput)
 void MobileInput::Awake() { hub_ = PlayerEventHub::Of(gameObject()); }
 
 void MobileInput::OnDisable() { Clear(); }
+
+void MobileInput::SetMoveArea(engine::Vec2 min, engine::Vec2 max) {
+    const auto finite = [](engine::Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); };
+    if (!finite(min) || !finite(max)) return;
+    moveAreaMin_ = glm::clamp(glm::min(min, max), engine::Vec2(0.0f), engine::Vec2(1.0f));
+    moveAreaMax_ = glm::clamp(glm::max(min, max), engine::Vec2(0.0f), engine::Vec2(1.0f));
+    hasMoveArea_ = true;
+}
 
 InputSource& MobileInput::source() const { return source_ ? *source_ : EngineInputSource::Main(); }
 
@@ -82,11 +91,15 @@ void MobileInput::Poll() {
 void MobileInput::ReadTouches(const InputSource& in, engine::Vec2& look) {
     const engine::Vec2 screen = in.screenSize();
     const float toDesign = designHeight / std::max(1.0f, screen.y);
+    const engine::Vec2 areaMin = moveAreaMin() * screen, areaMax = moveAreaMax() * screen;
+    const auto inMoveArea = [&](engine::Vec2 p) {
+        return p.x >= areaMin.x && p.x < areaMax.x && p.y >= areaMin.y && p.y <= areaMax.y;
+    };
     bool stickSeen = false, lookSeen = false;
     for (int i = 0; i < in.touchCount(); ++i) {
         const TouchPoint& t = in.GetTouch(i);
         if (t.phase == TouchPhase::Began && t.id != stickTouch_ && t.id != lookTouch_) {
-            if (stickTouch_ < 0 && t.start.x < moveAreaWidth * screen.x) {
+            if (stickTouch_ < 0 && inMoveArea(t.start)) {
                 stickTouch_ = t.id;
                 stickOrigin_ = t.start;
             } else if (lookTouch_ < 0) {

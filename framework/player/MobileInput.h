@@ -28,7 +28,8 @@ public:
     /// Share of the previous frame's look motion kept in this frame's: 0 is raw, 1 the smoothest.
     /// [Limit: 0-1]
     float MouseLookSmoothWeight = 0.5f;
-    /// Width of the move-stick area from the left edge, as a share of the screen. [Limit: 0-1]
+    /// Width of the move-stick area from the left edge, as a share of the screen, until the HUD
+    /// gives an area of its own (SetMoveArea). [Limit: 0-1]
     float moveAreaWidth = 1.0f / 3.0f;
     /// Finger travel from the stick's centre to full deflection, design pixels. [Limit: >= 1]
     float stickRadius = 80.0f;
@@ -63,6 +64,14 @@ public:
     bool runHeld() { Poll(); return run_; }
     /// True while fire is held.
     bool fireHeld() { Poll(); return fire_; }
+    /// Where a finger must land to become the move stick: lower-left and upper-right corners as
+    /// shares of the screen (y up). Replaces the left strip of moveAreaWidth; a finger already on
+    /// the stick keeps it.
+    void SetMoveArea(engine::Vec2 min, engine::Vec2 max);
+    /// The area set by SetMoveArea, or the left strip of moveAreaWidth (shares of the screen).
+    engine::Vec2 moveAreaMin() const { return hasMoveArea_ ? moveAreaMin_ : engine::Vec2(0.0f); }
+    engine::Vec2 moveAreaMax() const { return hasMoveArea_ ? moveAreaMax_ : engine::Vec2(moveAreaWidth, 1.0f); }
+
     /// The floating stick, for the HUD: whether a finger holds it, its centre and the finger (screen pixels).
     bool stickActive() const { return stickTouch_ >= 0; }
     /// True while a finger (not the mouse or a controller) drags the view.
@@ -91,6 +100,8 @@ private:
     int lookTouch_ = -1;    // touch id dragging the view, -1 none
     bool lookByTouch_ = false;  // a finger moved the view in the latest poll
     engine::Vec2 stickOrigin_{0.0f}, stickPosition_{0.0f};
+    bool hasMoveArea_ = false;
+    engine::Vec2 moveAreaMin_{0.0f}, moveAreaMax_{1.0f};
 };
 
 }  // namespace framework

@@ -27,6 +27,13 @@ void MoveStickView::Awake() {
 
 void MoveStickView::OnDisable() { Rest(); }
 
+void MoveStickView::SetRestPosition(engine::Vec2 anchoredPosition) {
+    restPosition_ = anchoredPosition;
+    if (!active_) {
+        if (auto* rect = GetComponent<engine::ui::RectTransform>()) rect->SetAnchoredPosition(restPosition_);
+    }
+}
+
 void MoveStickView::LateUpdate() {
     if (!input) {
         if (engine::GameObject* player = engine::GameObject::FindWithTag("Player"))

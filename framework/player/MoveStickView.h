@@ -40,6 +40,10 @@ public:
         engine::Field{"activeAlpha", &MoveStickView::activeAlpha, engine::Min{0.0f}, engine::Max{1.0f}},
     };
 
+    /// Moves the resting place (anchored position from the lower-left corner, canvas units);
+    /// the HUD calls it when the player's layout puts the move zone elsewhere.
+    void SetRestPosition(engine::Vec2 anchoredPosition);
+
     void Awake() override;
     void OnDisable() override;
     void LateUpdate() override;

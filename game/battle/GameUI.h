@@ -185,6 +185,8 @@ public:
     engine::Ref<engine::GameObject> shakeOnObj;  ///< On-mark of the shake toggle.
     engine::Ref<engine::ui::Button> reduceEffectsBtn;
     engine::Ref<engine::GameObject> reduceEffectsOnObj;  ///< On-mark of the fewer-effects toggle.
+    engine::Ref<engine::ui::Button> colorSafeBtn;
+    engine::Ref<engine::GameObject> colorSafeOnObj;  ///< On-mark of the colour-safe palette toggle.
 
     engine::Ref<framework::TouchLook> lookSensitivityControl;
     engine::Ref<framework::MobileInput> playerTouchSmooth;
@@ -306,6 +308,8 @@ public:
     void ClickSettingShakeBtn();
     /// Flips the fewer-effects setting, saves it and tints the low-health overlay to match.
     void ClickReduceEffectsBtn();
+    /// Flips the colour-safe palette, saves it and recolours the markers, minimap and overlay.
+    void ClickColorSafeBtn();
     /// Share of the low-health overlay's opacity kept with fewer effects. [Limit: 0-1]
     static constexpr float kReducedOverlay = 0.4f;
     /// Ammunition offer: asks for the video that adds a clip to the weapon in hand.
@@ -492,6 +496,8 @@ public:
         engine::Field{"shakeOnObj", &GameUI::shakeOnObj},
         engine::Field{"reduceEffectsBtn", &GameUI::reduceEffectsBtn},
         engine::Field{"reduceEffectsOnObj", &GameUI::reduceEffectsOnObj},
+        engine::Field{"colorSafeBtn", &GameUI::colorSafeBtn},
+        engine::Field{"colorSafeOnObj", &GameUI::colorSafeOnObj},
         engine::Field{"lookSensitivityControl", &GameUI::lookSensitivityControl},
         engine::Field{"playerTouchSmooth", &GameUI::playerTouchSmooth},
         engine::Field{"crouchStandBtnImage", &GameUI::crouchStandBtnImage},

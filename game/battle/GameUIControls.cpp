@@ -22,8 +22,10 @@
 #include "framework/weapons/Weapon.h"
 #include "framework/weapons/WeaponHandler.h"
 #include "game/frontend/LanguageSetting.h"
+#include "game/presentation/MarkerPalette.h"
 #include "game/battle/AimSettingsPanel.h"
 #include "game/battle/KeyBindingsPanel.h"
+#include "game/battle/LayoutEditor.h"
 #include "game/state/AimSettings.h"
 #include "game/state/ConstData.h"
 #include "game/state/GameData.h"
@@ -69,6 +71,7 @@ void GameUI::WireButtons() {
     Wire(videoAddBulletBtn, &GameUI::ClickVideoAddBulletBtn);
     Wire(settingShakeBtn, &GameUI::ClickSettingShakeBtn);
     Wire(reduceEffectsBtn, &GameUI::ClickReduceEffectsBtn);
+    Wire(colorSafeBtn, &GameUI::ClickColorSafeBtn);
     Wire(pauseExitBtn, &GameUI::ClickPauseExitBtn);
     Wire(pauseResumeBtn, &GameUI::ClickPauseResumeBtn);
     Wire(zoomFireBtn, &GameUI::ClickZoomFireBtn);
@@ -114,6 +117,7 @@ void GameUI::SetSettingsControls() {
         input->MouseLookSmoothWeight = Truncate2(GameData::SmoothSensitivity);
     SetShown(shakeOnObj, GameData::ShouldShake != 0);
     ApplyReduceEffects();
+    SetShown(colorSafeOnObj, GameData::ColorSafePalette != 0);
     ApplyAimSettings();
 }
 
@@ -180,8 +184,11 @@ void GameUI::ReadShortcuts() {
     // of the scope, else into pause.
     auto* aimPage = GetComponent<AimSettingsPanel>();
     auto* keysPage = GetComponent<KeyBindingsPanel>();
+    auto* layoutPage = GetComponent<LayoutEditor>();
     if (Shown(pauseUi) && aimPage && aimPage->pageShown()) {
         aimPage->ShowPage(false);
+    } else if (Shown(pauseUi) && layoutPage && layoutPage->pageShown()) {
+        layoutPage->ShowPage(false);
     } else if (Shown(pauseUi) && keysPage && keysPage->pageShown()) {
         keysPage->ShowPage(false);
     } else if (Shown(pauseUi)) {
@@ -450,6 +457,14 @@ void GameUI::ApplyReduceEffects() {
     if (!image) return;
     if (lowHealthAlpha_ < 0.0f) lowHealthAlpha_ = image->color.a;
     image->color.a = lowHealthAlpha_ * (reduced ? kReducedOverlay : 1.0f);
+}
+
+void GameUI::ClickColorSafeBtn() {
+    PlayButtonSound(buttonSound);
+    const bool on = GameData::ColorSafePalette == 0;
+    GameData::Save(keys::ColorSafePalette, on ? 1 : 0);
+    SetShown(colorSafeOnObj, on);
+    MarkerPalette::Changed().Raise();  // every PaletteColor recolours its object at once
 }
 
 // ---- Ammunition by video ----------------------------------------------------------------

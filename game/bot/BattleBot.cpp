@@ -65,7 +65,7 @@ bool BattleBot::Bind() {
     grenadeBtn_ = engine::GameObject::Find("GrenadeBtn");
     // The bot walks the mesh even where no agent asked for one yet (it bakes at the next step).
     engine::Navigation::Get();
-    hands_.SetLayout({input->designHeight, input->moveAreaWidth, input->stickRadius});
+    hands_.SetLayout({input->designHeight, input->moveAreaMin(), input->moveAreaMax(), input->stickRadius});
     senses_.Clear();
     cover_.Load();
     nav_.Stop();
@@ -316,6 +316,8 @@ void BattleBot::Step(float dt) {
         mode_ = Mode::Idle;
         return;
     }
+    // The controls as the HUD lays them out now (the player's layout and UI scale).
+    hands_.SetLayout({input_->designHeight, input_->moveAreaMin(), input_->moveAreaMax(), input_->stickRadius});
     const double time = engine::Time::time();
     framework::FPCamera& camera = *camera_;
     const engine::Transform& view = camera.transform();

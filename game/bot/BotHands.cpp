@@ -73,9 +73,23 @@ Vec2 BotHands::Screen() const { return engine::ui::ScreenSize(); }
 
 float BotHands::DesignPerPixel() const { return layout_.designHeight / std::max(1.0f, Screen().y); }
 
-bool BotHands::FindFreeSpot(float xMin, float xMax, Vec2& spot) const {
+void BotHands::LookStrip(float& xMin, float& xMax) const {
+    // The free side of the move area: right of it for a left-hand stick, left of it otherwise.
     const Vec2 screen = Screen();
-    const float yMin = kEdgeMargin, yMax = screen.y - kEdgeMargin;
+    const float left = layout_.moveAreaMin.x * screen.x, right = layout_.moveAreaMax.x * screen.x;
+    if (screen.x - right >= left) {
+        xMin = right + 20.0f;
+        xMax = screen.x;
+    } else {
+        xMin = 0.0f;
+        xMax = left - 20.0f;
+    }
+}
+
+bool BotHands::FindFreeSpot(float xMin, float xMax, Vec2& spot, float yMin, float yMax) const {
+    const Vec2 screen = Screen();
+    yMin = std::max(yMin, kEdgeMargin);
+    yMax = std::min(yMax, screen.y - kEdgeMargin);
     xMin = std::max(xMin, kEdgeMargin);
     xMax = std::min(xMax, screen.x - kEdgeMargin);
     if (xMin > xMax || yMin > yMax) return false;
@@ -159,7 +173,8 @@ void BotHands::FlushStick() {
         if (glm::length(move_) < 0.05f) return;
         // The thumb lands first; the push follows from the next frame (the stick's centre is
         // where the finger went down).
-        if (!FindFreeSpot(kEdgeMargin, layout_.moveAreaWidth * screen.x - 10.0f, stick_.anchor)) return;
+        const Vec2 lo = layout_.moveAreaMin * screen, hi = layout_.moveAreaMax * screen;
+        if (!FindFreeSpot(lo.x + 10.0f, hi.x - 10.0f, stick_.anchor, lo.y + 10.0f, hi.y - 10.0f)) return;
         stick_.down = true;
         stick_.position = stick_.anchor;
         Input::InjectTouch(kStickFinger, TouchPhase::Began, stick_.anchor);
@@ -174,7 +189,6 @@ void BotHands::FlushStick() {
 }
 
 void BotHands::FlushLook() {
-    const Vec2 screen = Screen();
     if (regripWait_ > 0) {
         --regripWait_;
         return;
@@ -182,7 +196,9 @@ void BotHands::FlushLook() {
     const Vec2 px = lookPending_ / DesignPerPixel();
     if (!look_.down) {
         if (glm::length(px) < 0.01f) return;
-        if (!FindFreeSpot(layout_.moveAreaWidth * screen.x + 20.0f, screen.x, look_.anchor)) {
+        float xMin = 0.0f, xMax = 0.0f;
+        LookStrip(xMin, xMax);
+        if (!FindFreeSpot(xMin, xMax, look_.anchor)) {
             lookPending_ = Vec2(0.0f);  // nowhere to look from; the view stays
             return;
         }
@@ -225,7 +241,7 @@ void BotHands::FlushFire() {
         if (FindControl(InputButton::Fire, fireAt_, true)) {
             fireFinger_ = true;
             Input::InjectTouch(kFireFinger, TouchPhase::Began, fireAt_);
-        } else if (FindFreeSpot(layout_.moveAreaWidth * Screen().x + 20.0f, Screen().x, fireAt_)) {
+        } else if (float xMin = 0.0f, xMax = 0.0f; (LookStrip(xMin, xMax), FindFreeSpot(xMin, xMax, fireAt_))) {
             fireMouse_ = true;
             Input::InjectMouseButton(0, true, fireAt_);
         }

@@ -3,8 +3,9 @@
 // as a phone player's thumbs and a desktop player's keys do.
 //  - Move: a thumb on the floating stick, put down on a free spot of the move area and pushed
 //    from there.
-//  - Look: a thumb dragged over a free spot right of the move area; when it nears the edge of
-//    the free room it lifts and lands again at the spot (as a person re-grips).
+//  - Look: a thumb dragged over a free spot beside the move area (on the wider side of the
+//    screen); when it nears the edge of the free room it lifts and lands again at the spot (as
+//    a person re-grips).
 //  - Fire: a finger held on the HUD's fire button; with no such button, the left mouse button
 //    held over a free spot.
 //  - Reload, next weapon: a tap of the HUD control that does it, or its key (R, Q).
@@ -29,7 +30,8 @@ namespace game::bot {
 /// What the hands need to know of the player's controls (read from its MobileInput).
 struct HandsLayout {
     float designHeight = 640.0f;        ///< Screen height touch motion is measured against, px. [Limit: >= 1]
-    float moveAreaWidth = 1.0f / 3.0f;  ///< Share of the screen width where the stick lands. [Limit: 0-1]
+    engine::Vec2 moveAreaMin{0.0f};     ///< Lower-left corner of where the stick lands, share of the screen (y up).
+    engine::Vec2 moveAreaMax{1.0f / 3.0f, 1.0f};  ///< Its upper-right corner.
     float stickRadius = 80.0f;          ///< Design pixels from the stick's centre to full push. [Limit: >= 1]
 };
 
@@ -87,7 +89,9 @@ private:
     void FlushFire();
     void FlushTaps();
     engine::Vec2 Screen() const;
-    bool FindFreeSpot(float xMin, float xMax, engine::Vec2& spot) const;
+    bool FindFreeSpot(float xMin, float xMax, engine::Vec2& spot, float yMin = 0.0f, float yMax = 1e9f) const;
+    /// The strip of the screen beside the move area where look and mouse fire go (screen pixels).
+    void LookStrip(float& xMin, float& xMax) const;
     engine::GameObject* FindControl(framework::InputButton control, engine::Vec2& centre, bool touchOnly) const;
 
     HandsLayout layout_;

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Stores.h"
 #include "game/state/AimSettings.h"
+#include "game/state/HudSettings.h"
 #include "game/state/InputSettings.h"
 
 #include <algorithm>
@@ -48,6 +49,7 @@ void GameData::ReadGameData() {
     load(keys::ShowGDPRUiTime);
     load(keys::ShouldShake);
     load(keys::ReduceEffects);
+    load(keys::ColorSafePalette);
     load(keys::LookSensitivity);
     load(keys::SmoothSensitivity);
     load(keys::SoundSensitivity);
@@ -90,6 +92,7 @@ void GameData::ReadGameData() {
 
     AimSettings::Load();
     InputSettings::Load();
+    HudSettings::Load();
 
     engine::log::Info("saved game read: {}", SavedSummary());
 }
@@ -131,6 +134,7 @@ void GameData::ResetToInitialValues() {
     detail::g_gameData = kInitialGameData;
     AimSettings::Current() = AimSettings{};
     InputSettings::ResetToDefaults();
+    HudSettings::Current() = HudSettings{};
 }
 
 }  // namespace game

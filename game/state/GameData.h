@@ -75,6 +75,7 @@ public:
     static inline int& AwpPlayedMaxZombieMode = detail::g_gameData.AwpPlayedMaxZombieMode;
     static inline int& ShouldShake = detail::g_gameData.ShouldShake;
     static inline int& ReduceEffects = detail::g_gameData.ReduceEffects;
+    static inline int& ColorSafePalette = detail::g_gameData.ColorSafePalette;
     static inline float& LookSensitivity = detail::g_gameData.LookSensitivity;
     static inline float& SmoothSensitivity = detail::g_gameData.SmoothSensitivity;
     static inline float& SoundVolume = detail::g_gameData.SoundVolume;

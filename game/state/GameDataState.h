@@ -67,6 +67,7 @@ struct GameDataState {
 
     int ShouldShake = 1;             ///< The "shake" setting. [0 or 1]
     int ReduceEffects = 0;           ///< Fewer flashes: no muzzle flashes, little bomb shake, a faint low-health tint. [0 or 1]
+    int ColorSafePalette = 0;        ///< Markers, minimap and low-health overlay in colours every colour vision tells apart. [0 or 1]
     float LookSensitivity = 0.5f;    ///< Look sensitivity setting. [0 to 1]
     float SmoothSensitivity = 0.5f;  ///< Look smoothing setting. [0 to 1]
     float SoundVolume = 0.5f;        ///< Sound-effect volume, saved as "SoundSensitivity". [0 to 1]

@@ -65,6 +65,7 @@ inline constexpr GameDataKey<int> HasRateGame{"HasRateGame", &GameDataState::Has
 inline constexpr GameDataKey<int> ShowGDPRUiTime{"ShowGDPRUiTime", &GameDataState::ShowGDPRUiTime};
 inline constexpr GameDataKey<int> ShouldShake{"ShouldShake", &GameDataState::ShouldShake};
 inline constexpr GameDataKey<int> ReduceEffects{"ReduceEffects", &GameDataState::ReduceEffects};
+inline constexpr GameDataKey<int> ColorSafePalette{"ColorSafePalette", &GameDataState::ColorSafePalette};
 inline constexpr GameDataKey<float> LookSensitivity{"LookSensitivity", &GameDataState::LookSensitivity};
 inline constexpr GameDataKey<float> SmoothSensitivity{"SmoothSensitivity", &GameDataState::SmoothSensitivity};
 inline constexpr GameDataKey<float> SoundSensitivity{"SoundSensitivity", &GameDataState::SoundVolume};

@@ -181,6 +181,26 @@ TEST_F(RenderMinimap, HiddenAndRemovedIconsAreNotDrawn) {
     EXPECT_LT(RedSpot(Frame()).x, 0.0f);
 }
 
+TEST_F(RenderMinimap, AnOutlineColourDrawsARingAroundEachIcon) {
+    // Blue pixels in a band around the red dot, none without the ring.
+    const auto ringPixels = [this](const render::PixelImage& img) {
+        const Vec2 spot = RedSpot(img);
+        int n = 0;
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 120; ++x) {
+                const Color c = img.At(x, y);
+                if (c.b > 0.4f && c.b > c.g && c.b > c.r && glm::length(Vec2(float(x), float(y)) - spot) < 14.0f) ++n;
+            }
+        return n;
+    };
+    EXPECT_EQ(ringPixels(Frame()), 0);
+    map_->iconOutlineColor = Color(0, 0, 1, 1);
+    const render::PixelImage img = Frame();
+    EXPECT_GT(ringPixels(img), 20);
+    const Vec2 spot = RedSpot(img);
+    EXPECT_NEAR(spot.x, 90.0f, 4.0f) << "the icon itself is still drawn, over its ring";
+}
+
 TEST_F(RenderMinimap, HidingTheMapObjectHidesTheMap) {
     map_->gameObject().SetActive(false);
     const render::PixelImage img = Frame();

@@ -6,10 +6,17 @@
 
 #include "framework/weapons/Weapon.h"
 #include "engine/platform/Input.h"
+#include "engine/ui/KeyboardNavigation.h"
+#include "engine/render/Minimap.h"
+#include "engine/render/MinimapIcon.h"
 #include "framework/player/EngineInputSource.h"
 #include "framework/player/KeyBindings.h"
 #include "game/battle/AimSettingsPanel.h"
 #include "game/battle/KeyBindingsPanel.h"
+#include "game/battle/HudLayout.h"
+#include "game/battle/LayoutEditor.h"
+#include "game/presentation/MarkerPalette.h"
+#include "game/state/HudSettings.h"
 #include "game/state/AimSettings.h"
 
 #include <algorithm>
@@ -132,6 +139,97 @@ TEST_F(Controls, FewerFlashesIsSavedAndFadesTheLowHealthOverlay) {
     ui.reduceEffectsBtn->Click();
     EXPECT_EQ(SavedInt("ReduceEffects"), 0);
     EXPECT_FLOAT_EQ(overlayAlpha(), full);
+}
+
+TEST_F(Controls, TheColourSafePaletteIsSavedAndRecoloursTheMarkersAtOnce) {
+    GameUI& ui = StartLevel(1);
+    engine::GameObject* soldier = engine::Instantiate(*engine::Templates::Get("Enemy"));
+    engine::GameObject* zombie = engine::Instantiate(*engine::Templates::Get("Zombie"));
+    ASSERT_TRUE(soldier && zombie);
+    const auto healthFill = [](engine::GameObject* o) {
+        return o->transform().Find("HealthShow/HealthBar/Fill Area/Fill")->gameObject().GetComponent<engine::ui::Image>();
+    };
+    for (engine::GameObject* o : {soldier, zombie}) o->transform().Find("HealthShow/HealthBar")->gameObject().SetActive(true);  // as a hit shows it
+    auto* map = ui.miniMapUi->GetComponent<engine::Minimap>();
+    auto* overlay = ui.lowHealthUi->GetComponent<engine::ui::Image>();
+    ui.lowHealthUi->SetActive(true);  // as low health shows it
+    ui.pauseBtn->Click();
+    ui.reduceEffectsBtn->Click();  // its fainter overlay stays faint whatever the colours
+    const float overlayAlpha = overlay->color.a;
+    const auto rgb = [](const engine::Color& c) { return engine::Vec3(c.r, c.g, c.b); };
+    // Flips the toggle on the pause panel and checks everything back in the battle.
+    const auto toggleAndExpect = [&](const game::MarkerColors& palette) {
+        ui.pauseBtn->Click();
+        ui.colorSafeBtn->Click();
+        EXPECT_EQ(Shown(ui.colorSafeOnObj), &palette == &game::MarkerPalette::ColorSafe());
+        ui.pauseResumeBtn->Click();
+        if (soldier->activeSelf()) {
+            EXPECT_EQ(rgb(soldier->GetComponent<engine::MinimapIcon>()->color), rgb(palette.enemy));
+            EXPECT_EQ(rgb(healthFill(soldier)->color), rgb(palette.enemy));
+        }
+        EXPECT_EQ(rgb(zombie->GetComponent<engine::MinimapIcon>()->color), rgb(palette.zombie));
+        EXPECT_EQ(rgb(healthFill(zombie)->color), rgb(palette.zombie));
+        EXPECT_EQ(rgb(map->backgroundColor), rgb(palette.mapBackground));
+        EXPECT_EQ(map->targetArrowColor, palette.player);
+        EXPECT_EQ(map->iconOutlineColor, palette.iconOutline);
+        EXPECT_EQ(rgb(overlay->color), rgb(palette.lowHealth));
+        EXPECT_FLOAT_EQ(overlay->color.a, overlayAlpha);
+    };
+    ui.pauseResumeBtn->Click();
+    ASSERT_FALSE(Shown(ui.colorSafeOnObj));
+    toggleAndExpect(game::MarkerPalette::ColorSafe());
+    EXPECT_EQ(SavedInt("ColorSafePalette"), 1);
+    // A soldier back in the pool returns in the palette chosen while it was away.
+    soldier->SetActive(false);
+    toggleAndExpect(game::MarkerPalette::Standard());
+    EXPECT_EQ(SavedInt("ColorSafePalette"), 0);
+    soldier->SetActive(true);
+    EXPECT_EQ(rgb(soldier->GetComponent<engine::MinimapIcon>()->color), rgb(game::MarkerPalette::Standard().enemy));
+    soldier->transform().Find("HealthShow/HealthBar")->gameObject().SetActive(true);  // its next hit
+    EXPECT_EQ(rgb(healthFill(soldier)->color), rgb(game::MarkerPalette::Standard().enemy));
+}
+
+TEST_F(Controls, ThePausePanelIsWorkedFromTheKeyboard) {
+    engine::Input::Attach(world);
+    GameUI& ui = StartLevel(1);
+    const auto tap = [this](engine::KeyCode key) {
+        engine::Input::InjectKey(key, true);
+        Frame();
+        engine::Input::InjectKey(key, false);
+        Frame();
+    };
+    ui.pauseBtn->Click();
+    auto& nav = *ui.pauseUi->transform().Find("Panel")->gameObject().GetComponent<engine::ui::KeyboardNavigation>();
+    engine::GameObject& mark = *nav.focusMark;
+    const auto focusedName = [&nav] { return nav.focused() < 0 ? std::string() : nav.items[size_t(nav.focused())]->name(); };
+    EXPECT_FALSE(mark.activeSelf()) << "no focus shows for touch and mouse players";
+
+    // Down to the sound slider; the right arrow raises it a step and saves it.
+    for (int i = 0; i < 3; ++i) tap(engine::KeyCode::DownArrow);
+    ASSERT_EQ(focusedName(), "SoundSlider");
+    EXPECT_TRUE(mark.activeSelf());
+    tap(engine::KeyCode::RightArrow);
+    EXPECT_FLOAT_EQ(GameData::SoundVolume, 0.55f);
+
+    // Tab on to the colour-blind toggle, Return flips it.
+    while (focusedName() != "ColorSafeBtn" && nav.focused() < int(nav.items.size()) - 1) tap(engine::KeyCode::Tab);
+    ASSERT_EQ(focusedName(), "ColorSafeBtn");
+    tap(engine::KeyCode::Return);
+    EXPECT_EQ(SavedInt("ColorSafePalette"), 1);
+    EXPECT_TRUE(Shown(ui.colorSafeOnObj));
+
+    // Shift+Tab goes back; past the first item the focus wraps to the last.
+    engine::Input::InjectKey(engine::KeyCode::LeftShift, true);
+    tap(engine::KeyCode::Tab);
+    engine::Input::InjectKey(engine::KeyCode::LeftShift, false);
+    EXPECT_EQ(focusedName(), "LanguageBtn");
+    for (size_t i = 0; i < nav.items.size() && nav.focused() != 0; ++i) tap(engine::KeyCode::UpArrow);
+    ASSERT_EQ(focusedName(), "LookSlider");
+    tap(engine::KeyCode::UpArrow);
+    EXPECT_EQ(focusedName(), "PauseResumeBtn");
+    tap(engine::KeyCode::Return);
+    EXPECT_FALSE(Shown(ui.pauseUi));
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
 }
 
 TEST_F(Controls, TheZoomNarrowsTheViewAndSlowsTheLookUntilItIsLeft) {
@@ -497,6 +595,63 @@ TEST_F(Controls, TheZoomButtonShowsOnlyForAScopedWeapon) {
     GameUI& ui = StartLevel(1);
     Frame();
     EXPECT_FALSE(ui.zoomBtn->gameObject().activeSelf()) << "no weapon handler, no scope";
+}
+
+}  // namespace
+}  // namespace battletest
+
+namespace battletest {
+namespace {
+
+using game::HudControl;
+using game::HudLayout;
+using game::HudSettings;
+using game::LayoutEditor;
+using game::LayoutPreset;
+using game::TouchLayout;
+namespace hudkeys = game::hudkeys;
+
+TEST_F(Controls, TheLayoutPageWorksFromTheKeyboardAndTheBackKeyLeavesIt) {
+    engine::Input::Attach(world);
+    GameUI& ui = StartLevel(1);
+    auto& editor = *ui.GetComponent<LayoutEditor>();
+    const auto tap = [this](engine::KeyCode key) {
+        engine::Input::InjectKey(key, true);
+        Frame();
+        engine::Input::InjectKey(key, false);
+        Frame();
+    };
+    HudSettings::Current() = HudSettings{};
+    ui.pauseBtn->Click();
+    editor.openBtn->Click();
+    ASSERT_TRUE(editor.pageShown());
+
+    // Tab picks reload, Right moves it one step, and the move is saved.
+    tap(engine::KeyCode::Tab);
+    EXPECT_EQ(editor.selected(), HudControl::Reload);
+    const engine::Vec2 canvas = ui.GetComponent<HudLayout>()->CanvasSize();
+    const float before = HudSettings::Current().Layout.Placed(HudControl::Reload, 1.0f, canvas).x;
+    tap(engine::KeyCode::LeftArrow);
+    EXPECT_NEAR(HudSettings::Current().Layout.Placed(HudControl::Reload, 1.0f, canvas).x, before - 8.0f, 0.01f);
+    EXPECT_EQ(TouchLayout::FromJson(engine::platform::Stores::Prefs().GetString(hudkeys::TouchLayout)),
+              HudSettings::Current().Layout);
+    // = grows the scale a step, 3 takes the left-handed preset, Backspace resets both.
+    tap(engine::KeyCode::Equals);
+    EXPECT_EQ(HudSettings::Current().UiScale, 105);
+    EXPECT_EQ(engine::platform::Stores::Prefs().GetInt(hudkeys::UiScale, 0), 105);
+    tap(engine::KeyCode::Alpha3);
+    EXPECT_EQ(HudSettings::Current().Layout, TouchLayout::Preset(LayoutPreset::LeftHanded));
+    tap(engine::KeyCode::Backspace);
+    EXPECT_EQ(HudSettings::Current().Layout, TouchLayout::Preset(LayoutPreset::Default));
+    EXPECT_EQ(HudSettings::Current().UiScale, 100);
+
+    framework::InputState::Get().SetKey(framework::InputKey::Escape, true);
+    Frame();
+    framework::InputState::Get().SetKey(framework::InputKey::Escape, false);
+    Frame();
+    EXPECT_FALSE(editor.pageShown());
+    EXPECT_TRUE(Shown(ui.pauseUi));
+    HudSettings::Current() = HudSettings{};
 }
 
 }  // namespace
