@@ -24,6 +24,7 @@
 #include "engine/content/Content.h"
 #include "engine/content/JsonSceneLoader.h"
 #include "engine/content/Templates.h"
+#include "engine/core/ComponentType.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
@@ -92,9 +93,65 @@ constexpr const char* kKindNames[kQueryKinds] = {
 static_assert(static_cast<int>(PhysicsQueryKind::CapsuleOverlap) + 1 == kPhysicsKinds);
 static_assert(static_cast<int>(NavigationQueryKind::AgentNearest) + 1 == kQueryKinds - kPhysicsKinds);
 
+using PhaseTimes = std::array<float, kPhases>;
+
+// With ORLO_BENCH_SPIKES=1 each piece of a measured frame's work (each component's Update and
+// LateUpdate by class, each named hook, the sequences, the destroys) is timed through the world's
+// call observer, and the slowest frames are told with the work that took their time. The timing
+// itself costs the frames some microseconds, so read the figures of such a run with that in mind.
+class WorkTimes final : public engine::FrameCallObserver {
+public:
+    static constexpr int kMaxWorks = 256;
+    static constexpr int kMaxDepth = 16;
+
+    void Reserve(size_t frames) { rows_.assign(frames * kMaxWorks, 0.0f); }
+    void StartFrame(size_t frame) { row_ = frame < rows_.size() / kMaxWorks ? &rows_[frame * kMaxWorks] : nullptr; }
+    void OnCallBegin() override {
+        if (depth_ < kMaxDepth) starts_[depth_] = std::chrono::steady_clock::now();
+        ++depth_;
+    }
+    void OnCallEnd(const engine::FrameCall& call) override {
+        --depth_;
+        if (depth_ >= kMaxDepth || row_ == nullptr) return;
+        const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - starts_[depth_]).count();
+        const char* name = call.component ? call.component->Type().name.c_str() : call.work;
+        if (const int w = IndexOf(name); w >= 0) row_[w] += static_cast<float>(us);
+    }
+
+    int works() const { return count_; }
+    const char* name(int w) const { return names_[w]; }
+    float at(size_t frame, int w) const { return rows_[frame * kMaxWorks + w]; }
+
+private:
+    // Names are told by their address (a class's type record, a hook's literal): no string work
+    // in the measured frames.
+    int IndexOf(const char* name) {
+        for (int w = 0; w < count_; ++w) {
+            if (names_[w] == name) return w;
+        }
+        if (count_ == kMaxWorks) return -1;
+        names_[count_] = name;
+        return count_++;
+    }
+
+    std::vector<float> rows_;
+    float* row_ = nullptr;
+    const char* names_[kMaxWorks] = {};
+    int count_ = 0;
+    std::chrono::steady_clock::time_point starts_[kMaxDepth];
+    int depth_ = 0;
+};
+
+bool SpikeTracing() {
+    const char* v = std::getenv("ORLO_BENCH_SPIKES");
+    return v && std::strcmp(v, "1") == 0;
+}
+
 struct MapFigures {
     std::string map;
     std::array<double, kPhases> phaseUs{};
+    std::vector<PhaseTimes> framePhases;
+    std::unique_ptr<WorkTimes> works;
     size_t components = 0;
     std::vector<double> frameUs, replayUs, layerUs;
     std::vector<double> stepUs;  // inside Bullet's stepSimulation and DetourCrowd's update
@@ -147,7 +204,7 @@ MapFigures RunMap(const std::string& map, const std::filesystem::path& dataFolde
         if (!bot.bound()) bot.Bind();
         bot.Step(engine::Time::deltaTime());
         hands.Flush();
-    });
+    }, "bot");
 
     // Marks after each phase's own work (these hooks are the last of their phases).
     const engine::FramePhase phases[] = {engine::FramePhase::Input, engine::FramePhase::Navigation,
@@ -155,7 +212,7 @@ MapFigures RunMap(const std::string& map, const std::filesystem::path& dataFolde
                                          engine::FramePhase::Render, engine::FramePhase::EndOfFrame};
     std::vector<uint64_t> markHooks;
     for (int p = 0; p < kPhases - 1; ++p)
-        markHooks.push_back(world.AddHook(phases[p], [p] { g_phaseMarks[p] = std::chrono::steady_clock::now(); }));
+        markHooks.push_back(world.AddHook(phases[p], [p] { g_phaseMarks[p] = std::chrono::steady_clock::now(); }, "phase mark"));
 
     RawNav rawNav;
     world.StepFrames(1);  // the mesh is baked at the first step
@@ -172,12 +229,19 @@ MapFigures RunMap(const std::string& map, const std::filesystem::path& dataFolde
     f.stepUs.reserve(kMeasuredFrames);
     f.allocs.reserve(kMeasuredFrames);
     f.queries.reserve(kMeasuredFrames);
+    f.framePhases.reserve(kMeasuredFrames);
+    if (SpikeTracing()) {
+        f.works = std::make_unique<WorkTimes>();
+        f.works->Reserve(kMeasuredFrames);
+        world.SetCallObserver(f.works.get());
+    }
     engine::Physics::SetQueryObserver(&g_log);
     engine::Navigation::SetQueryObserver(&g_log);
     for (int i = 0; i < kMeasuredFrames; ++i) {
         // The measured stretch is the fight: it ends when the player or the last soldier falls.
         if (bot.mode() == game::bot::BattleBot::Mode::Idle || CountSoldiers() == 0) break;
         g_log.StartFrame();
+        if (f.works) f.works->StartFrame(static_cast<size_t>(i));
         const uint64_t before = bench::Allocations();
         const auto t0 = std::chrono::steady_clock::now();
         g_inMeasuredFrame = true;
@@ -193,11 +257,15 @@ MapFigures RunMap(const std::string& map, const std::filesystem::path& dataFolde
         }
         const auto t3 = std::chrono::steady_clock::now();
         auto from = t0;
+        PhaseTimes phaseTimes{};
         for (int p = 0; p < kPhases; ++p) {
             const auto to = p < kPhases - 1 ? g_phaseMarks[p] : t1;
-            f.phaseUs[p] += std::chrono::duration<double, std::micro>(to - from).count();
+            const double us = std::chrono::duration<double, std::micro>(to - from).count();
+            f.phaseUs[p] += us;
+            phaseTimes[p] = static_cast<float>(us);
             from = to;
         }
+        f.framePhases.push_back(phaseTimes);
         f.frameUs.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
         f.replayUs.push_back(std::chrono::duration<double, std::micro>(t3 - t2).count());
         f.layerUs.push_back(g_log.layerSeconds() * 1e6);
@@ -210,12 +278,90 @@ MapFigures RunMap(const std::string& map, const std::filesystem::path& dataFolde
     }
     engine::Physics::SetQueryObserver(nullptr);
     engine::Navigation::SetQueryObserver(nullptr);
+    world.SetCallObserver(nullptr);
     f.playedFrames = static_cast<int64_t>(f.frameUs.size());
     f.components = world.componentCount();
     world.RemoveHook(hook);
     for (uint64_t id : markHooks) world.RemoveHook(id);
     engine::Templates::Clear();
     return f;
+}
+
+// The slowest 1 % of a map's frames against all of them: the mean time of each phase, and with
+// ORLO_BENCH_SPIKES=1 each slow frame with the work that took most of its time.
+void ReportSpikes(const MapFigures& m) {
+    const size_t n = m.frameUs.size();
+    std::vector<size_t> order(n);
+    for (size_t i = 0; i < n; ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return m.frameUs[a] > m.frameUs[b]; });
+    const size_t slow = std::max<size_t>(1, n / 100);
+    std::string split;
+    for (int p = 0; p < kPhases; ++p) {
+        double slowSum = 0.0;
+        for (size_t k = 0; k < slow; ++k) slowSum += m.framePhases[order[k]][p];
+        char part[96];
+        std::snprintf(part, sizeof part, "%s%s %.1f (%.1f)", p ? ", " : "", kPhaseNames[p],
+                      slowSum / static_cast<double>(slow), m.phaseUs[p] / static_cast<double>(n));
+        split += part;
+    }
+    std::fprintf(stderr, "%s: slowest 1%% (%zu frames from %.1f us), mean us per phase (all frames): %s\n",
+                 m.map.c_str(), slow, m.frameUs[order[slow - 1]], split.c_str());
+    if (!m.works) return;
+    const WorkTimes& w = *m.works;
+    // Each piece of work on its own: its median and p99 over all frames, widest spread first. A
+    // frame the machine took away from us lands on one piece of work and stays out of its p99.
+    std::vector<std::array<double, 3>> spread;  // p99 - p50, p50, work
+    std::vector<double> times(n);
+    for (int i = 0; i < w.works(); ++i) {
+        for (size_t j = 0; j < n; ++j) times[j] = w.at(j, i);
+        const double p50 = Percentile(times, 0.5), p99 = Percentile(times, 0.99);
+        spread.push_back({p99 - p50, p50, static_cast<double>(i)});
+    }
+    std::sort(spread.begin(), spread.end(), [](const auto& a, const auto& b) { return a[0] > b[0]; });
+    std::string ranked;
+    for (size_t r = 0; r < std::min<size_t>(8, spread.size()); ++r) {
+        char part[160];
+        std::snprintf(part, sizeof part, "%s%s %.1f/%.1f", r ? ", " : "", w.name(static_cast<int>(spread[r][2])),
+                      spread[r][1], spread[r][1] + spread[r][0]);
+        ranked += part;
+    }
+    std::fprintf(stderr, "  work by spread, us p50/p99: %s\n", ranked.c_str());
+    // What each of those would leave of the frame's p99 over median if it always took its median.
+    std::string whatIf;
+    std::vector<double> frames(n);
+    for (size_t r = 0; r < std::min<size_t>(8, spread.size()); ++r) {
+        const int i = static_cast<int>(spread[r][2]);
+        for (size_t j = 0; j < n; ++j) frames[j] = m.frameUs[j] - w.at(j, i) + spread[r][1];
+        const double p50 = Percentile(frames, 0.5);
+        char part[160];
+        std::snprintf(part, sizeof part, "%s%s %.2f", r ? ", " : "", w.name(i), p50 > 0.0 ? Percentile(frames, 0.99) / p50 : 0.0);
+        whatIf += part;
+    }
+    std::fprintf(stderr, "  p99 over median with one piece of work held at its median: %s\n", whatIf.c_str());
+    for (size_t k = 0; k < slow; ++k) {
+        const size_t frame = order[k];
+        // The three pieces of work furthest above their own mean.
+        std::array<std::pair<double, int>, 3> top{};
+        for (int i = 0; i < w.works(); ++i) {
+            double mean = 0.0;
+            for (size_t j = 0; j < n; ++j) mean += w.at(j, i);
+            mean /= static_cast<double>(n);
+            const double excess = w.at(frame, i) - mean;
+            if (excess > top[2].first) {
+                top[2] = {excess, i};
+                std::sort(top.begin(), top.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+            }
+        }
+        std::string works;
+        for (const auto& [excess, i] : top) {
+            if (excess <= 0.0) continue;
+            char part[160];
+            std::snprintf(part, sizeof part, "%s%s %.1f (+%.1f)", works.empty() ? "" : ", ", w.name(i), w.at(frame, i),
+                          excess);
+            works += part;
+        }
+        std::fprintf(stderr, "  frame %zu: %.1f us; above their mean: %s\n", frame, m.frameUs[frame], works.c_str());
+    }
 }
 
 void Report(const std::vector<MapFigures>& maps) {
@@ -264,8 +410,11 @@ void Report(const std::vector<MapFigures>& maps) {
             kinds += part;
         }
         std::fprintf(stderr, "%s level 61 queries per frame by kind: %s\n", m.map.c_str(), kinds.c_str());
-        bench::ReportFigure("battle_frame_median_us_" + m.map, Percentile(m.frameUs, 0.5), "us");
-        bench::ReportFigure("battle_frame_p99_us_" + m.map, Percentile(m.frameUs, 0.99), "us");
+        ReportSpikes(m);
+        const double p50 = Percentile(m.frameUs, 0.5), p99 = Percentile(m.frameUs, 0.99);
+        bench::ReportFigure("battle_frame_median_us_" + m.map, p50, "us");
+        bench::ReportFigure("battle_frame_p99_us_" + m.map, p99, "us");
+        bench::ReportFigure("battle_frame_p99_over_p50_" + m.map, p50 > 0.0 ? p99 / p50 : 0.0, "x", 1.5);
         bench::ReportFigure("battle_allocs_per_frame_" + m.map, static_cast<double>(as) / n, "allocs");
         bench::ReportFigure("battle_overhead_ratio_" + m.map, rs > 0.0 ? fs / rs : 0.0, "x");
         bench::ReportFigure("battle_query_overhead_ratio_" + m.map, rs > 0.0 ? ls / rs : 0.0, "x");

@@ -106,7 +106,7 @@ Services::Services(const SdkOptions& options) : options_(options) {
     Clients::Install(ClientSet{adNetwork_->FirstClient(), adNetwork_->SecondClient(), analytics_, remoteConfig_});
 
     if (engine::World::HasCurrent()) {
-        hookId_ = engine::World::Current().AddHook(engine::FramePhase::Input, [this] { Pump(); });
+        hookId_ = engine::World::Current().AddHook(engine::FramePhase::Input, [this] { Pump(); }, "services");
         hooked_ = true;
     }
     g_current = this;

@@ -25,7 +25,7 @@ AudioSystem::AudioSystem(const AudioSystemOptions& options) {
     }
     if (QX_ASSERT(World::HasCurrent(), "create the World before its AudioSystem")) {
         world_ = &World::Current();
-        hookId_ = world_->AddHook(FramePhase::EndOfFrame, [this] { Update(); });
+        hookId_ = world_->AddHook(FramePhase::EndOfFrame, [this] { Update(); }, "audio");
     }
 }
 

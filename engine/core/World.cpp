@@ -102,48 +102,73 @@ void World::Step(float realSeconds, bool draw) {
     RunHooks(FramePhase::Physics);
     RunHooks(FramePhase::Navigation);
 
-    RunStarts();
+    RunWork("starts", FramePhase::AfterUpdate, [this] { RunStarts(); });
     // Components added during the loops are called from the next frame on.
-    {
-        const std::vector<Component*>& items = callLists_[kUpdateList].items;
-        const size_t count = items.size();
-        for (size_t i = 0; i < count; ++i) {
-            Component* c = items[i];
-            if (c && c->live_ && c->started_) c->Update();
-        }
-    }
+    RunComponentCalls(kUpdateList, FramePhase::AfterUpdate);
     RunHooks(FramePhase::AfterUpdate);
 
-    sequences_.TickInvokes();
-    sequences_.Tick(false);
+    RunWork("sequences", FramePhase::AfterUpdate, [this] {
+        sequences_.TickInvokes();
+        sequences_.Tick(false);
+    });
 
-    {
-        const std::vector<Component*>& items = callLists_[kLateUpdateList].items;
-        const size_t count = items.size();
-        for (size_t i = 0; i < count; ++i) {
-            Component* c = items[i];
-            if (c && c->live_ && c->started_) c->LateUpdate();
-        }
-    }
+    RunComponentCalls(kLateUpdateList, FramePhase::Tweens);
     RunHooks(FramePhase::Tweens);
     RunHooks(FramePhase::LateUpdate);
     if (draw) RunHooks(FramePhase::Render);
 
-    sequences_.Tick(true);
+    RunWork("end-of-frame sequences", FramePhase::EndOfFrame, [this] { sequences_.Tick(true); });
     RunHooks(FramePhase::EndOfFrame);
 
-    FlushDestroys();
-    CompactCallLists();
-    scenes_.ProcessPending(true);
+    RunWork("destroys", FramePhase::EndOfFrame, [this] {
+        FlushDestroys();
+        CompactCallLists();
+    });
+    RunWork("scene switches", FramePhase::EndOfFrame, [this] { scenes_.ProcessPending(true); });
     insideFrame_ = false;
+}
+
+void World::RunComponentCalls(int list, FramePhase phase) {
+    const std::vector<Component*>& items = callLists_[list].items;
+    const size_t count = items.size();
+    const bool late = list == kLateUpdateList;
+    if (callObserver_ == nullptr) [[likely]] {
+        for (size_t i = 0; i < count; ++i) {
+            Component* c = items[i];
+            if (!c || !c->live_ || !c->started_) continue;
+            late ? c->LateUpdate() : c->Update();
+        }
+        return;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = items[i];
+        if (!c || !c->live_ || !c->started_) continue;
+        FrameCallObserver* observer = callObserver_;
+        if (observer) observer->OnCallBegin();
+        late ? c->LateUpdate() : c->Update();
+        // The call may have destroyed the component (deferred: it is still there) but not freed it.
+        if (observer) observer->OnCallEnd(FrameCall{c, "", phase});
+    }
+}
+
+template <typename Work>
+void World::RunWork(const char* name, FramePhase phase, Work&& work) {
+    FrameCallObserver* observer = callObserver_;
+    if (observer == nullptr) [[likely]] {
+        work();
+        return;
+    }
+    observer->OnCallBegin();
+    work();
+    observer->OnCallEnd(FrameCall{nullptr, name, phase});
 }
 
 void World::StepFrames(int frames, float seconds) {
     for (int i = 0; i < frames; ++i) Step(seconds);
 }
 
-uint64_t World::AddHook(FramePhase phase, std::function<void()> fn) {
-    hooks_[static_cast<int>(phase)].push_back(Hook{++nextHookId_, std::move(fn)});
+uint64_t World::AddHook(FramePhase phase, std::function<void()> fn, const char* name) {
+    hooks_[static_cast<int>(phase)].push_back(Hook{++nextHookId_, std::move(fn), name ? name : "hook"});
     return nextHookId_;
 }
 
@@ -160,7 +185,7 @@ void World::RunHooks(FramePhase phase) {
     bool removed = false;
     for (size_t i = 0; i < list.size(); ++i) {
         if (list[i].fn) {
-            list[i].fn();
+            RunWork(list[i].name, phase, list[i].fn);
         } else {
             removed = true;
         }

@@ -37,6 +37,25 @@ enum class FramePhase {
     Count
 };
 
+/// One piece of a frame's work, as a FrameCallObserver hears of it: a component's Update or
+/// LateUpdate, or named work of the world (a hook, the starts, the sequences, the destroys).
+struct FrameCall {
+    const Component* component = nullptr;  ///< the component called, or null for named work
+    const char* work = "";                 ///< the work's name when `component` is null
+    FramePhase phase = FramePhase::Input;  ///< the phase the work ran in
+};
+
+/// Hears of each piece of the frame's work while set (World::SetCallObserver): benchmarks use it
+/// to tell which system took a slow frame's time. Called on the main thread, around the work.
+class FrameCallObserver {
+public:
+    virtual ~FrameCallObserver() = default;
+    /// A piece of work is about to run.
+    virtual void OnCallBegin() = 0;
+    /// The piece of work begun last has finished.
+    virtual void OnCallEnd(const FrameCall& call) = 0;
+};
+
 struct WorldOptions {
     uint64_t seed = 0;
     bool headless = true;
@@ -67,9 +86,14 @@ public:
     /// True while a frame is running.
     bool InsideFrame() const { return insideFrame_; }
 
-    /// Adds work at a point of the frame; returns an id for RemoveHook.
-    uint64_t AddHook(FramePhase phase, std::function<void()> fn);
+    /// Adds work at a point of the frame; returns an id for RemoveHook. `name` (a string that
+    /// outlives the hook) tells the work apart for a FrameCallObserver.
+    uint64_t AddHook(FramePhase phase, std::function<void()> fn, const char* name = "hook");
     void RemoveHook(uint64_t id);
+
+    /// Sets the one observer told of each piece of the frame's work, or removes it (null). The
+    /// caller keeps it alive while it is set. Without an observer a frame pays a few branches.
+    void SetCallObserver(FrameCallObserver* observer) { callObserver_ = observer; }
 
     /// Tells every live component that the app gained or lost focus, or was paused.
     void SendApplicationFocus(bool hasFocus);
@@ -127,11 +151,15 @@ private:
     void QueueDestroy(Component& component);
     void FlushDestroys();
     void RunHooks(FramePhase phase);
+    void RunComponentCalls(int list, FramePhase phase);
+    template <typename Work>
+    void RunWork(const char* name, FramePhase phase, Work&& work);
     void CompactCallLists();
 
     struct Hook {
         uint64_t id;
         std::function<void()> fn;
+        const char* name;
     };
     struct DelayedDestroy {
         Ref<GameObject> object;
@@ -170,6 +198,7 @@ private:
     std::deque<Hook> hooks_[static_cast<int>(FramePhase::Count)];
     uint64_t nextHookId_ = 0;
     bool insideFrame_ = false;
+    FrameCallObserver* callObserver_ = nullptr;
     std::vector<ServiceSlot> services_;
 
     static inline World* current_ = nullptr;

@@ -43,7 +43,7 @@ void Navigation::SetQueryObserver(NavigationQueryObserver* observer) { queryObse
 
 Navigation::Navigation() : world_(World::Current()), cache_({}), impl_(std::make_unique<Impl>()) {
     agents_.reserve(static_cast<size_t>(options_.maxAgents));
-    hookId_ = world_.AddHook(FramePhase::Navigation, [this] { Tick(Time::deltaTime()); });
+    hookId_ = world_.AddHook(FramePhase::Navigation, [this] { Tick(Time::deltaTime()); }, "navigation");
     Subscribe();
 }
 

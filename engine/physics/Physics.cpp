@@ -82,6 +82,21 @@ struct ClosestRay final : btCollisionWorld::RayResultCallback {
     }
 };
 
+// Whether any accepted hit lies along a ray. The first one ends the search: its fraction drops
+// to 0, so the walk below skips the objects left.
+struct AnyRay final : btCollisionWorld::RayResultCallback {
+    QueryFilter filter;
+
+    explicit AnyRay(const QueryFilter& f) : filter(f) { m_flags = btTriangleRaycastCallback::kF_FilterBackfaces; }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.AcceptProxy(*proxy); }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool) override {
+        if (!filter.Resolve(*r.m_collisionObject, ChildIndex(r.m_localShapeInfo))) return m_closestHitFraction;
+        m_collisionObject = r.m_collisionObject;
+        m_closestHitFraction = 0;
+        return 0;
+    }
+};
+
 // Every accepted hit along a ray, handed to a sink as (collider, fraction, normal).
 template <typename Sink>
 struct AllRay final : btCollisionWorld::RayResultCallback {
@@ -334,6 +349,53 @@ void RayTest(PhysicsWorld& world, const btVector3& from, const btVector3& to,
     world.bullet().getBroadphase()->rayTest(from, to, walk);
 }
 
+// Walks one of the broadphase's trees along the ray as btDbvt::rayTestInternal does, but stops
+// once the result has its answer (a fraction of 0). False when the tree is too deep for the
+// stack here: the caller then walks it the library's way.
+bool WalkTreeUntilAnswered(const btDbvt& tree, FastRayWalk& walk) {
+    if (!tree.m_root) return true;
+    constexpr int kStack = 256;
+    const btDbvtNode* stack[kStack];
+    int depth = 0;
+    stack[depth++] = tree.m_root;
+    btVector3 bounds[2];
+    while (depth > 0) {
+        const btDbvtNode* node = stack[--depth];
+        bounds[0] = node->volume.Mins();
+        bounds[1] = node->volume.Maxs();
+        btScalar tmin = 1, lambdaMin = 0;
+        if (!btRayAabb2(walk.from, walk.m_rayDirectionInverse, walk.m_signs, bounds, tmin, lambdaMin,
+                        walk.m_lambda_max))
+            continue;
+        if (node->isinternal()) {
+            if (depth > kStack - 2) return false;
+            stack[depth++] = node->childs[0];
+            stack[depth++] = node->childs[1];
+        } else {
+            walk.process(static_cast<const btBroadphaseProxy*>(node->data));
+            if (walk.result.m_closestHitFraction == btScalar(0)) return true;
+        }
+    }
+    return true;
+}
+
+// Whether anything the filter accepts lies between two points: the line test, which needs no
+// closest hit and so ends at the first one.
+bool AnyHit(PhysicsWorld& world, const btVector3& from, const btVector3& to, const QueryFilter& filter) {
+    AnyRay result(filter);
+    FastRayWalk walk(from, to, result);
+    // The world's broadphase is always the tree broadphase (PhysicsWorld.cpp).
+    const auto& broadphase = static_cast<const btDbvtBroadphase&>(*world.bullet().getBroadphase());
+    for (const btDbvt& tree : broadphase.m_sets) {
+        if (!WalkTreeUntilAnswered(tree, walk)) {
+            world.bullet().getBroadphase()->rayTest(from, to, walk);
+            break;
+        }
+        if (result.hasHit()) break;
+    }
+    return result.hasHit();
+}
+
 // The queries themselves; the public functions below add the observer's one test.
 
 bool ClosestHit(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance, LayerMask mask,
@@ -484,9 +546,18 @@ bool Physics::Linecast(const Vec3& start, const Vec3& end, RaycastHit& hit, Laye
 }
 
 bool Physics::Linecast(const Vec3& start, const Vec3& end, LayerMask mask, QueryTriggerInteraction triggers) {
-    RaycastHit hit;
     return ObserveQuery([&] { return Line(start, end, mask, triggers); },
-                        [&] { return ClosestHitOnLine(start, end, hit, mask, triggers); });
+                        [&] {
+                            PhysicsWorld* world = QueryWorld();
+                            const Vec3 delta = end - start;
+                            const float length = glm::length(delta);
+                            if (!world || length <= 1e-6f) return false;
+                            // The same segment as the closest-hit line test traces.
+                            const Vec3 dir = SafeNormalize(delta / length);
+                            const float traced = ClampDistance(length);
+                            if (dir == vec3::zero || traced <= 0.0f) return false;
+                            return AnyHit(*world, ToBt(start), ToBt(start + dir * traced), QueryFilter(mask, triggers));
+                        });
 }
 
 int Physics::OverlapSphere(const Vec3& center, float radius, Collider** results, int maxResults, LayerMask mask,

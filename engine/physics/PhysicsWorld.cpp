@@ -341,7 +341,7 @@ PhysicsWorld::PhysicsWorld() : owner_(&World::Current()) {
     foundPairs_.reserve(64);
     triggerEvents_.reserve(128);
     pendingRebuilds_.reserve(16);
-    hookId_ = owner_->AddHook(FramePhase::Physics, [this] { Simulate(Time::deltaTime()); });
+    hookId_ = owner_->AddHook(FramePhase::Physics, [this] { Simulate(Time::deltaTime()); }, "physics");
 }
 
 PhysicsWorld::~PhysicsWorld() {

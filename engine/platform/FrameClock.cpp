@@ -13,7 +13,7 @@ FrameClock::FrameClock(World& world, const Clock& start)
     hook_ = world.AddHook(FramePhase::Input, [this] {
         const double seconds = Time::realtimeSinceStartup() - startRealtime_;
         elapsedMicroseconds_.store(std::llround(seconds * 1e6), std::memory_order_release);
-    });
+    }, "frame clock");
     previous_ = &CurrentClock();
     SetCurrentClock(this);
 }

@@ -382,7 +382,7 @@ void Input::NewFrame() {
 }
 
 uint64_t Input::Attach(World& world) {
-    return world.AddHook(FramePhase::Input, [] { NewFrame(); });
+    return world.AddHook(FramePhase::Input, [] { NewFrame(); }, "input");
 }
 
 void Input::SetWindowSize(Vec2 windowUnits, Vec2 pixels) {

@@ -39,7 +39,7 @@ uint64_t RecordSession::Finish(uint64_t ticks) {
 ReplaySession::ReplaySession(World& world, const Recording& recording, std::function<uint64_t(bool)> hashNow)
     : world_(world), recording_(recording), hashNow_(std::move(hashNow)) {
     Input::SetLiveInput(false);
-    hook_ = world.AddHook(FramePhase::LateUpdate, [this] { PlayScripted(); });
+    hook_ = world.AddHook(FramePhase::LateUpdate, [this] { PlayScripted(); }, "replay");
     worldSerial_ = world.serial();
 }
 

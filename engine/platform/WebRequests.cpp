@@ -19,7 +19,7 @@ WebRequests::WebRequests() : world_(&World::Current()) {
     state_->multi = curl_multi_init();
     if (state_->multi == nullptr) log::Error("web requests: libcurl could not start; every request will fail");
     active_.reserve(16);
-    hookId_ = world_->AddHook(FramePhase::Input, [this] { Pump(); });
+    hookId_ = world_->AddHook(FramePhase::Input, [this] { Pump(); }, "web requests");
 }
 
 WebRequests::~WebRequests() {

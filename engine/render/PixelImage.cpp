@@ -6,13 +6,13 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <climits>
 
 namespace engine::render {
 
 namespace {
 constexpr size_t kMaxImageFileBytes = 32u << 20;
-constexpr int kMaxSide = 16384;
 }  // namespace
 
 Color PixelImage::At(int x, int y) const {
@@ -45,7 +45,8 @@ bool WritePng(const PixelImage& image, const std::filesystem::path& file) {
                                            std::filesystem::perms::group_read | std::filesystem::perms::others_read);
 }
 
-std::optional<PixelImage> DecodeImage(const std::string& bytes, const std::string& source) {
+std::optional<PixelImage> DecodeImage(const std::string& bytes, const std::string& source, int maxSide) {
+    maxSide = std::min(maxSide, kMaxImageSide);
     if (bytes.empty() || bytes.size() > kMaxImageFileBytes || bytes.size() > size_t(INT_MAX)) {
         log::Warn("image '{}': {} bytes is not a usable image size", source, bytes.size());
         return std::nullopt;
@@ -53,8 +54,8 @@ std::optional<PixelImage> DecodeImage(const std::string& bytes, const std::strin
     int w = 0, h = 0, channels = 0;
     // Check the size before decoding, so that a forged header cannot ask for gigabytes.
     if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), int(bytes.size()), &w, &h, &channels) ||
-        w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
-        log::Warn("image '{}' is not an image of a usable size", source);
+        w <= 0 || h <= 0 || w > maxSide || h > maxSide) {
+        log::Warn("image '{}' is not an image of a usable size (at most {} pixels a side)", source, maxSide);
         return std::nullopt;
     }
     stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), int(bytes.size()), &w, &h,

@@ -25,8 +25,12 @@ struct PixelImage {
 std::string EncodePng(const PixelImage& image);
 /// Writes an image as PNG, replacing the file atomically; false (logged) on failure.
 bool WritePng(const PixelImage& image, const std::filesystem::path& file);
-/// Decodes PNG (or JPEG, ...) bytes; nothing (logged with `source`) when they do not decode.
-std::optional<PixelImage> DecodeImage(const std::string& bytes, const std::string& source);
+/// Widest and tallest picture decoded unless a caller asks for less, pixels.
+inline constexpr int kMaxImageSide = 16384;
+/// Decodes PNG (or JPEG, ...) bytes; nothing (logged with `source`) when they do not decode or
+/// either side is longer than `maxSide`, which is checked before any pixel is decoded.
+std::optional<PixelImage> DecodeImage(const std::string& bytes, const std::string& source,
+                                      int maxSide = kMaxImageSide);
 /// Reads and decodes an image file of at most 32 MiB.
 std::optional<PixelImage> ReadImage(const std::filesystem::path& file);
 

@@ -67,7 +67,7 @@ bool Renderer::Init(const std::optional<std::filesystem::path>& textureFolder) {
 uint64_t Renderer::Attach(World& world) {
     if (attached_) Detach(*attached_);
     attached_ = &world;
-    hook_ = world.AddHook(FramePhase::Render, [this] { RenderFrame(); });
+    hook_ = world.AddHook(FramePhase::Render, [this] { RenderFrame(); }, "render");
     return hook_;
 }
 

@@ -40,7 +40,7 @@ float SafeDuration(float duration) {
 TweenManager::TweenManager(World& world, size_t capacity) : world_(&world), serial_(++nextSerial_) {
     active_.reserve(capacity);
     free_.reserve(capacity);
-    hook_ = world.AddHook(FramePhase::Tweens, [this] { Update(); });
+    hook_ = world.AddHook(FramePhase::Tweens, [this] { Update(); }, "tweens");
 }
 
 TweenManager::TweenManager() : TweenManager(World::Current()) {}

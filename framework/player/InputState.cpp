@@ -14,7 +14,7 @@ namespace {
 struct WorldInput {
     InputState state;
     WorldInput() {
-        engine::World::Current().AddHook(engine::FramePhase::Input, [this] { state.BeginFrame(); });
+        engine::World::Current().AddHook(engine::FramePhase::Input, [this] { state.BeginFrame(); }, "input state");
     }
 };
 }  // namespace

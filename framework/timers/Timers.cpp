@@ -10,7 +10,7 @@ Timers::Timers() {
     entries_.reserve(256);
     free_.reserve(256);
     entries_.emplace_back();  // index 0 is the null handle
-    hook_ = engine::World::Current().AddHook(engine::FramePhase::AfterUpdate, [this] { Tick(); });
+    hook_ = engine::World::Current().AddHook(engine::FramePhase::AfterUpdate, [this] { Tick(); }, "timers");
 }
 
 Timers::~Timers() = default;  // the world and its hooks go with it

@@ -61,7 +61,7 @@ public:
                 std::fflush(stdout);
             };
         }
-        hook_ = engine::World::Current().AddHook(engine::FramePhase::LateUpdate, [this] { Frame(); });
+        hook_ = engine::World::Current().AddHook(engine::FramePhase::LateUpdate, [this] { Frame(); }, "autoplay");
         world_ = engine::World::Current().serial();
         // Like a new player, the bot turns the sound down before its first battle.
         if (options_.fromHome) EnterMenu(MenuPlan{options_.map, options_.mode, 0, false, true});

@@ -151,8 +151,7 @@ void MyDailyRewards::CheckRewards() {
         availableRewardDay = 1;
     } else {
         lastRewardTime = *parsed;
-        const auto gap = CurrentTime() - lastRewardTime;
-        const auto periods = std::chrono::abs(gap) / kRewardPeriod;
+        const auto periods = OrloSDK::Distance(CurrentTime(), lastRewardTime) / kRewardPeriod;
         if (periods == 0) {
             availableRewardDay = 0;
         } else if (periods == 1 && lastRewardDay != maxRewardCount) {

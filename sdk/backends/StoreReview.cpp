@@ -20,7 +20,7 @@ std::shared_ptr<ReviewClient>& Installed() {
 void StoreReview::RequestReviewFlow(std::function<void(std::optional<ReviewTicket>)> done) {
     const std::string last = engine::platform::Stores::Prefs().GetString(kLastShownKey, "");
     const auto lastShown = last.empty() ? std::nullopt : ParseRoundTrip(last);
-    const bool quiet = lastShown && std::chrono::abs(NetClock::Now() - *lastShown) < std::chrono::days(kQuietDays);
+    const bool quiet = lastShown && Distance(NetClock::Now(), *lastShown) < std::chrono::days(kQuietDays);
     if (shownThisRun_ || quiet || MyGameConfig::StoreURL().empty()) {
         if (done) done(std::nullopt);
         return;

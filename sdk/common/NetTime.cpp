@@ -6,8 +6,10 @@
 #include "engine/platform/HttpDate.h"
 #include "engine/platform/WebAddress.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace OrloSDK {
 
@@ -124,7 +126,21 @@ std::optional<TimePoint> ParseRoundTrip(std::string_view text) {
         return std::nullopt;
     }
     const auto local = sys_days{date} + hours{Number(h)} + minutes{Number(mi)} + seconds{Number(s)};
-    return time_point_cast<TimePoint::duration>(local - offset + fraction);
+    // Four-digit years fit in ticks; the clock counts nanoseconds and holds only 1678 to 2261.
+    const auto instant = local - offset + fraction;
+    constexpr auto kLimit = duration_cast<Ticks>(TimePoint::duration::max());
+    if (instant.time_since_epoch() >= kLimit || instant.time_since_epoch() <= -kLimit) return std::nullopt;
+    return time_point_cast<TimePoint::duration>(instant);
+}
+
+TimePoint::duration Distance(TimePoint a, TimePoint b) {
+    using Rep = TimePoint::rep;
+    using Limits = std::numeric_limits<Rep>;
+    const Rep x = a.time_since_epoch().count(), y = b.time_since_epoch().count();
+    const Rep hi = std::max(x, y), lo = std::min(x, y);
+    // hi - lo is not negative; it overflows exactly when lo lies further below 0 than hi leaves room for.
+    if (lo < 0 && hi > Limits::max() + lo) return TimePoint::duration::max();
+    return TimePoint::duration{hi - lo};
 }
 
 void NetClock::Anchor(TimePoint serverTime) {
@@ -152,34 +168,48 @@ engine::WebRequestSettings TimeRequestSettings() {
     return s;
 }
 
-engine::Sequence RequestServerTime(std::string url, ServerTimeReply& reply) {
+engine::Sequence RequestServerTime(std::string url, ServerTimeReply& reply, engine::WebRequestSettings settings) {
     reply = ServerTimeReply{};
     if (url.empty()) {
         reply.outcome = ServerTimeReply::Outcome::Failed;
         reply.error = "no time server is configured";
         co_return;
     }
-    auto request = engine::WebRequest::Get(std::move(url), TimeRequestSettings());
+    const size_t bodyCap = settings.maxBodyBytes;
+    auto request = engine::WebRequest::Get(std::move(url), std::move(settings));
     co_await request->Send();
-    // A body over the cap still came with its headers, which are all a time request reads.
+    // A body over the cap still came with its headers, which are all a time request reads; it
+    // then holds exactly the capped bytes. Headers over their cap end the exchange before any
+    // body, and what came of them is not a whole answer.
     const engine::WebResult result = request->result();
-    if (result != engine::WebResult::Success && result != engine::WebResult::TooLarge) {
+    const bool headersWhole = result == engine::WebResult::Success ||
+                              (result == engine::WebResult::TooLarge && request->text().size() == bodyCap);
+    if (!headersWhole) {
         reply.outcome = ServerTimeReply::Outcome::Failed;
         reply.error = request->error().empty() ? engine::ToString(result) : request->error();
         co_return;
     }
-    const auto header = request->GetResponseHeader("DATE");
-    if (!header) {
+    const std::vector<std::string_view> dates = request->responseHeaders().FindAll("DATE");
+    if (dates.empty()) {
         reply.outcome = ServerTimeReply::Outcome::NoDate;
         co_return;
     }
-    reply.header = std::string(header->substr(0, 128));
-    if (const auto t = ParseServerDate(*header)) {
-        reply.outcome = ServerTimeReply::Outcome::Time;
-        reply.time = *t;
-    } else {
-        reply.outcome = ServerTimeReply::Outcome::BadDate;
+    reply.header = std::string(dates.front().substr(0, 128));
+    reply.outcome = ServerTimeReply::Outcome::BadDate;
+    if (std::any_of(dates.begin(), dates.end(), [&](std::string_view d) { return d != dates.front(); })) {
+        engine::log::Warn("network time: the server sent {} different Date headers; none is used", dates.size());
+        co_return;
     }
+    const auto t = ParseServerDate(dates.front());
+    if (!t) co_return;
+    const year y = year_month_day{floor<days>(*t)}.year();
+    if (y < kEarliestServerYear || y > kLatestServerYear) {
+        engine::log::Warn("network time: the server's Date '{}' lies outside {} to {}; not used", reply.header,
+                          static_cast<int>(kEarliestServerYear), static_cast<int>(kLatestServerYear));
+        co_return;
+    }
+    reply.outcome = ServerTimeReply::Outcome::Time;
+    reply.time = *t;
 }
 
 }  // namespace OrloSDK

@@ -29,6 +29,10 @@ std::string FormatRoundTrip(TimePoint time);
 /// Reads the round-trip form (offset "+hh:mm", "-hh:mm" or "Z"); nothing for anything else.
 std::optional<TimePoint> ParseRoundTrip(std::string_view text);
 
+/// How far apart two times are. A stored time can be centuries from now, more than the clock's
+/// nanoseconds can count as a difference: such times are as far apart as it can count.
+TimePoint::duration Distance(TimePoint a, TimePoint b);
+
 /// The network time of this process.
 class NetClock {
 public:
@@ -61,7 +65,16 @@ struct ServerTimeReply {
 /// (a bigger body still brings its headers) and the wait is short.
 engine::WebRequestSettings TimeRequestSettings();
 
+/// Server times outside these years are a broken or hostile server, never the time: they are
+/// refused like a Date that is no date, so that every difference between two times the game
+/// keeps stays far inside what its clock type can count.
+inline constexpr std::chrono::year kEarliestServerYear{2020};
+inline constexpr std::chrono::year kLatestServerYear{2119};
+
 /// One GET of `url`, filling `reply` when it ends. Awaited inside the caller's sequence.
-engine::Sequence RequestServerTime(std::string url, ServerTimeReply& reply);
+/// A time is taken only from a response whose headers came whole, with one Date value (sent
+/// once, or repeated the same) within the years above.
+engine::Sequence RequestServerTime(std::string url, ServerTimeReply& reply,
+                                   engine::WebRequestSettings settings = TimeRequestSettings());
 
 }  // namespace OrloSDK

@@ -5,7 +5,9 @@
 #include "engine/core/Random.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/Stores.h"
+#include "engine/platform/WebAddress.h"
 #include "engine/platform/WebRequest.h"
+#include "engine/video/VideoDecoder.h"
 #include "sdk/privacy/MyPrivacy.h"
 #include "sdk/root/BuildConfig.h"
 
@@ -43,6 +45,12 @@ std::vector<std::string> Split(std::string_view text, char separator) {
         start = at + 1;
     }
     return parts;
+}
+
+// Where a downloaded video waits until a picture of it decodes: a temporary name of its cache
+// file, so that what a cut-off run leaves there is swept like any other.
+std::filesystem::path Staged(const std::filesystem::path& file) {
+    return file.parent_path() / ("." + file.filename().string() + ".tmp-check");
 }
 
 const std::string& Field(const std::vector<std::vector<std::string>>& records, int id, size_t field) {
@@ -91,7 +99,8 @@ engine::Sequence MyAds::DownloadConfig(bool icon, std::string url) {
     if (!MyPrivacy::HasConsent()) co_await engine::WaitUntil([] { return MyPrivacy::HasConsent(); });
     engine::WebRequestSettings settings;
     settings.maxBodyBytes = kMaxConfigBytes;
-    settings.totalTimeout = std::chrono::seconds(20);
+    settings.totalTimeout = std::chrono::milliseconds(static_cast<int64_t>(configDownloadSeconds * 1000.0f));
+    settings.connectTimeout = std::min(settings.totalTimeout, std::chrono::milliseconds(10'000));
     auto request = engine::WebRequest::Get(std::move(url), settings);
     co_await request->Send();
     if (request->result() != engine::WebResult::Success) {
@@ -138,9 +147,13 @@ void MyAds::ReadConfig(Kind k, std::string_view text) {
             if (k.needShow) AddOnce(*k.needShow, id);
         }
         if (*priority > 100) AddOnce(k.firstShow, id);
+        if (*priority <= 0) continue;
         const std::filesystem::path local = k.icon ? IconAdLocalURL(id) : VideoAdLocalURL(id);
+        // A download that the end of a run cut off left its temporary files; none is written now.
+        engine::platform::AtomicFile::RemoveStaleTemporaries(local);
+        engine::platform::AtomicFile::RemoveStaleTemporaries(Staged(local));
         std::error_code ec;
-        if (*priority > 0 && std::filesystem::is_regular_file(local, ec)) AddOnce(k.downloaded, id);
+        if (std::filesystem::is_regular_file(local, ec)) AddOnce(k.downloaded, id);
     }
     if (k.lines.size() > count) engine::log::Warn("house {} configuration: only the first {} records are read", k.name, kMaxRecords);
     StartSequence(k.icon ? "IconAdDownloadChain" : "VideoAdDownloadChain", DownloadChain(k.icon));
@@ -178,11 +191,11 @@ engine::Sequence MyAds::DownloadChain(bool icon) {
         bool written = false;
         if (icon) {
             // Stored as PNG whatever it came as; what does not decode is not stored.
-            if (const auto image = engine::render::DecodeImage(request->text(), url)) {
+            if (const auto image = engine::render::DecodeImage(request->text(), url, kMaxIconSide)) {
                 written = CreateFile(file, engine::render::EncodePng(*image));
             }
         } else {
-            written = CreateFile(file, request->text());
+            written = CreateVideoFile(file, request->text(), url);
         }
         if (!written) co_return;
         if (std::filesystem::is_regular_file(file, ec)) AddOnce(k.downloaded, best);
@@ -273,6 +286,29 @@ uint32_t MyAds::AddressHash(std::string_view address) {
 
 std::optional<engine::render::PixelImage> MyAds::LoadTextureByIO(const std::filesystem::path& path) {
     return engine::render::ReadImage(path);
+}
+
+bool MyAds::CreateVideoFile(const std::filesystem::path& file, std::string_view bytes, std::string_view source) {
+    const std::filesystem::path staged = Staged(file);
+    if (!CreateFile(staged, bytes)) return false;
+    std::string why;
+    bool plays = false;
+    if (const auto decoder = engine::video::VideoDecoder::Open(staged, &why)) {
+        engine::render::PixelImage frame;
+        double seconds = 0.0;
+        plays = decoder->NextFrame(frame, 16, 16, seconds);
+        if (!plays) why = "no picture decodes";
+    }
+    std::error_code ec;
+    if (plays) std::filesystem::rename(staged, file, ec);
+    if (!plays || ec) {
+        engine::log::Warn("house video ad from {} not kept: {}", engine::WebAddress::ForLog(source),
+                          plays ? ec.message() : why);
+        std::filesystem::remove(staged, ec);
+        return false;
+    }
+    engine::platform::AtomicFile::SyncFolder(file.parent_path());
+    return true;
 }
 
 bool MyAds::CreateFile(const std::filesystem::path& file, std::string_view bytes) {

@@ -6,7 +6,8 @@
 //
 // Media files are written whole or not at all (temporary file, then rename), never beyond a
 // size cap, under a name made of a hash of their address, so no record can write outside the
-// cache folder.
+// cache folder. An icon is kept only when it decodes within kMaxIconSide, a video only when a
+// picture of it decodes: whatever a server sends instead never counts as cached.
 
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
@@ -31,6 +32,8 @@ public:
     static constexpr size_t kMaxIconBytes = 2u << 20;
     /// Largest video file downloaded, bytes.
     static constexpr size_t kMaxVideoBytes = 32u << 20;
+    /// Widest and tallest icon picture decoded, pixels (a small file may unpack to gigabytes).
+    static constexpr int kMaxIconSide = 1024;
     /// Records read from one configuration file at most.
     static constexpr int kMaxRecords = 500;
 
@@ -49,6 +52,8 @@ public:
     /// Address of the video configuration file (remote "videoAdConfigURL").
     std::string videoAdConfigURL;
 
+    /// Longest a configuration file download may take, seconds. [Limit: 1..600]
+    float configDownloadSeconds = 20.0f;
     /// Longest an icon download may take, seconds. [Limit: 1..600]
     float iconDownloadSeconds = 30.0f;
     /// Longest a video download may take, seconds. [Limit: 1..3600]
@@ -101,6 +106,9 @@ public:
     static std::optional<engine::render::PixelImage> LoadTextureByIO(const std::filesystem::path& path);
     /// Writes a cache file atomically; false (logged) on failure.
     static bool CreateFile(const std::filesystem::path& file, std::string_view bytes);
+    /// Writes a downloaded video to its cache file when a picture of it decodes; false (logged,
+    /// nothing left in the cache) otherwise.
+    static bool CreateVideoFile(const std::filesystem::path& file, std::string_view bytes, std::string_view source);
 
     /// True while a download chain of the kind runs.
     bool IconChainRunning() const { return IsSequenceRunning("IconAdDownloadChain"); }
@@ -122,6 +130,7 @@ public:
         engine::Field{"showVideoAd", &MyAds::showVideoAd},
         engine::Field{"iconAdConfigURL", &MyAds::iconAdConfigURL},
         engine::Field{"videoAdConfigURL", &MyAds::videoAdConfigURL},
+        engine::Field{"configDownloadSeconds", &MyAds::configDownloadSeconds, engine::Min{1.0f}, engine::Max{600.0f}},
         engine::Field{"iconDownloadSeconds", &MyAds::iconDownloadSeconds, engine::Min{1.0f}, engine::Max{600.0f}},
         engine::Field{"videoDownloadSeconds", &MyAds::videoDownloadSeconds, engine::Min{1.0f}, engine::Max{3600.0f}},
     };

@@ -148,7 +148,7 @@ void MyRemoveAds::StartShowRemoveAdsUI() {
     curNetDateTime = CorrectedNow();
     // A clock that reads before the start counts the same distance as after it: a device clock
     // moved back cannot stretch the removal.
-    const auto elapsed = std::chrono::abs(curNetDateTime - removeAdsStartDateTime);
+    const auto elapsed = Distance(curNetDateTime, removeAdsStartDateTime);
     if (elapsed >= kLevelFallBack) {
         SetVideoRemovedAds(false);
         curRemoveAdsLevel = 1;

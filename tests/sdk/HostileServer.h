@@ -1,8 +1,9 @@
 #pragma once
 // A loopback HTTP server that misbehaves on purpose, for tests of the clients that fetch from
 // the network: each path plays one bad server (silent, stalling, dripping, oversize, cut
-// short, reset, redirecting in circles, answering junk). One thread per connection, so a
-// stalled answer never holds up the next request; every connection ends when the server does.
+// short, reset, redirecting in circles, answering junk), each spoiling the good answer of the
+// client under test in its own way. One thread per connection, so a stalled answer never
+// holds up the next request; every connection ends when the server does.
 
 #include <netinet/in.h>
 #include <poll.h>
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -20,6 +22,21 @@
 #include <vector>
 
 namespace sdktest {
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORLO_HOSTILE_ASAN 1
+#endif
+#endif
+
+/// How long past its time limit a client may take to give up: the frame that notices, and the
+/// work on what arrived. Under AddressSanitizer FFmpeg's format probing of some junk runs about
+/// two hundred times slower: 10 s for the 16 KiB gzip file that it turns down in 50 ms otherwise.
+#if defined(__SANITIZE_ADDRESS__) || defined(ORLO_HOSTILE_ASAN)
+inline constexpr std::chrono::milliseconds kGiveUpSlack{15000};
+#else
+inline constexpr std::chrono::milliseconds kGiveUpSlack{1500};
+#endif
 
 class HostileServer {
 public:
@@ -83,53 +100,76 @@ public:
         return !stop_;
     }
 
-    /// The behaviours, each on its own path. `maxBytes` is the client's body cap.
+    /// What the behaviours spoil: the good answer of the client under test and the limits it
+    /// is held to.
+    struct Answer {
+        /// The client's body cap: the oversize answers pass it.
+        size_t maxBytes = 0;
+        /// A gzip file that inflates far beyond the cap, sent as an encoded body.
+        std::string gzipBomb;
+        /// A good body, which each behaviour cuts, pads, drips or holds back.
+        std::string body = R"({"adsRate": 7})";
+        /// Header lines sent with every answer ("Name: value\r\n"), such as a good Date.
+        std::string headers;
+    };
+
+    /// The behaviours against a JSON client with this body cap.
     static std::vector<Behaviour> All(size_t maxBytes, const std::string& gzipBomb) {
+        Answer a;
+        a.maxBytes = maxBytes;
+        a.gzipBomb = gzipBomb;
+        return All(a);
+    }
+
+    /// The behaviours, each on its own path. Every answer carries `a.headers`; the redirects,
+    /// the error statuses and the junk bodies come whatever the good answer is.
+    static std::vector<Behaviour> All(const Answer& a) {
         using H = HostileServer;
-        const auto head = [](std::string_view status, std::string_view headers = {}) {
-            return "HTTP/1.1 " + std::string(status) + "\r\n" + std::string(headers) + "Connection: close\r\n";
+        const std::string extra = a.headers;
+        const auto head = [extra](std::string_view status, std::string_view headers = {}) {
+            return "HTTP/1.1 " + std::string(status) + "\r\n" + extra + std::string(headers) + "Connection: close\r\n";
         };
         const auto whole = [head](std::string_view status, std::string_view body, std::string_view headers = {}) {
             return head(status, headers) + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + std::string(body);
         };
-        const auto answer = [](std::string bytes) {
-            return [bytes](H&, int c) { Send(c, bytes); };
-        };
-        const std::string big(maxBytes * 4, ' ');
+        const std::string& body = a.body;
+        const std::string half = body.substr(0, body.size() / 2);
+        const std::string promised = "Content-Length: " + std::to_string(body.size() + 100) + "\r\n";
+        const std::string oversize = body + "\n" + std::string(a.maxBytes + 4096, ' ');
         return {
             {"/never-answers", [](H& s, int c) { s.Hold(c); }},
             {"/stalls-after-headers",
-             [head](H& s, int c) {
-                 Send(c, head("200 OK", "Content-Length: 100\r\n") + "\r\n{\"adsRate\":");
+             [head, promised, half](H& s, int c) {
+                 Send(c, head("200 OK", promised) + "\r\n" + half);
                  s.Hold(c);
              }},
             {"/drips",
-             [head](H& s, int c) {
+             [head, promised, body](H& s, int c) {
                  // A byte every 100 ms: always something, never done within the time limit.
-                 if (!Send(c, head("200 OK", "Content-Length: 1000\r\n") + "\r\n{")) return;
-                 while (s.Pause(std::chrono::milliseconds(100)) && Send(c, " ")) {
+                 if (!Send(c, head("200 OK", promised) + "\r\n")) return;
+                 for (size_t i = 0; s.Pause(std::chrono::milliseconds(100)) && Send(c, i < body.size() ? body.substr(i, 1) : " "); ++i) {
                  }
              }},
-            {"/oversize-with-length", answer(whole("200 OK", "{\"adsRate\": 7" + big + "}"))},
-            {"/oversize-without-length", answer(head("200 OK") + "\r\n{\"adsRate\": 7" + big + "}")},
-            {"/truncated", answer(head("200 OK", "Content-Length: 100\r\n") + "\r\n{\"adsRate\": 7")},
+            {"/oversize-with-length", Reply(whole("200 OK", oversize))},
+            {"/oversize-without-length", Reply(head("200 OK") + "\r\n" + oversize)},
+            {"/truncated", Reply(head("200 OK", promised) + "\r\n" + half)},
             {"/reset",
-             [head](H&, int c) {
-                 Send(c, head("200 OK", "Content-Length: 100\r\n") + "\r\n{\"adsRate\": 7");
+             [head, promised, half](H&, int c) {
+                 Send(c, head("200 OK", promised) + "\r\n" + half);
                  linger hard{1, 0};  // close with a reset instead of a goodbye
                  ::setsockopt(c, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
              }},
-            {"/redirect-loop", answer(whole("302 Found", "", "Location: /redirect-loop\r\n"))},
-            {"/redirect-to-ftp", answer(whole("302 Found", "", "Location: ftp://127.0.0.1/config.json\r\n"))},
-            {"/redirect-to-file", answer(whole("301 Moved Permanently", "", "Location: file:///etc/passwd\r\n"))},
-            {"/server-error", answer(whole("500 Internal Server Error", "{\"adsRate\": 7}"))},
-            {"/not-found", answer(whole("404 Not Found", "{\"adsRate\": 7}"))},
-            {"/invalid-json", answer(whole("200 OK", "{\"adsRate\": 7,"))},
-            {"/wrong-shaped-json", answer(whole("200 OK", "[{\"adsRate\": 7}]"))},
-            {"/deep-json", answer(whole("200 OK", std::string(100000, '[') + std::string(100000, ']')))},
-            {"/huge-header", answer(head("200 OK", "X-Pad: " + std::string(200000, 'p') + "\r\n") +
-                                    "Content-Length: 14\r\n\r\n{\"adsRate\": 7}")},
-            {"/gzip-bomb", answer(whole("200 OK", gzipBomb, "Content-Encoding: gzip\r\nContent-Type: application/json\r\n"))},
+            {"/redirect-loop", Reply(whole("302 Found", "", "Location: /redirect-loop\r\n"))},
+            {"/redirect-to-ftp", Reply(whole("302 Found", "", "Location: ftp://127.0.0.1/config.json\r\n"))},
+            {"/redirect-to-file", Reply(whole("301 Moved Permanently", "", "Location: file:///etc/passwd\r\n"))},
+            {"/server-error", Reply(whole("500 Internal Server Error", body))},
+            {"/not-found", Reply(whole("404 Not Found", body))},
+            {"/invalid-json", Reply(whole("200 OK", "{\"adsRate\": 7,"))},
+            {"/wrong-shaped-json", Reply(whole("200 OK", "[{\"adsRate\": 7}]"))},
+            {"/deep-json", Reply(whole("200 OK", std::string(100000, '[') + std::string(100000, ']')))},
+            {"/huge-header", Reply(head("200 OK", "X-Pad: " + std::string(200000, 'p') + "\r\n") +
+                                    "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body)},
+            {"/gzip-bomb", Reply(whole("200 OK", a.gzipBomb, "Content-Encoding: gzip\r\nContent-Type: application/json\r\n"))},
             {"/endless-chunked",
              [head](H& s, int c) {
                  if (!Send(c, head("200 OK", "Transfer-Encoding: chunked\r\n") + "\r\n5\r\n{\"ads\r\n")) return;
@@ -137,8 +177,14 @@ public:
                  while (!s.stopping() && Send(c, chunk)) {
                  }
              }},
-            {"/not-http", answer("SSH-2.0-OpenSSH_9.2\r\n\r\n")},
+            {"/not-http", Reply("SSH-2.0-OpenSSH_9.2\r\n\r\n")},
         };
+    }
+
+    /// An answer of exactly these bytes, for a behaviour of one client's own. Shared, so that a
+    /// long answer is held once however often the list is copied.
+    static std::function<void(HostileServer&, int)> Reply(std::string bytes) {
+        return [shared = std::make_shared<const std::string>(std::move(bytes))](HostileServer&, int c) { Send(c, *shared); };
     }
 
     void Play(std::vector<Behaviour> behaviours) {

@@ -246,4 +246,31 @@ TEST_F(LifecycleTest, ApplicationEventsReachLiveListenersOnly) {
     EXPECT_EQ(g_calls, (std::vector<std::string>{"x.Blur", "y.Blur", "x.Focus", "y.Focus"}));
 }
 
+// Notes each piece of work as "(" when it begins and "name)" when it ends.
+class CallNotes final : public engine::FrameCallObserver {
+public:
+    void OnCallBegin() override { g_calls.push_back("("); }
+    void OnCallEnd(const engine::FrameCall& call) override {
+        g_calls.push_back((call.component ? call.component->Type().name : std::string(call.work)) + ")");
+    }
+};
+
+TEST_F(LifecycleTest, CallObserverHearsEachPieceOfTheFrameAroundItsWorkUntilRemoved) {
+    auto& go = engine::GameObject::Create("A");
+    go.AddComponent<Recorder>();
+    world.AddHook(engine::FramePhase::AfterUpdate, [] { g_calls.push_back("tick"); }, "ticker");
+    world.Step(1.0f / 60);
+    g_calls.clear();
+
+    CallNotes notes;
+    world.SetCallObserver(&notes);
+    world.Step(1.0f / 60);
+    world.SetCallObserver(nullptr);
+    world.Step(1.0f / 60);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"(", "starts)", "(", "r.Update", "Recorder)", "(", "tick", "ticker)",
+                                                 "(", "sequences)", "(", "r.LateUpdate", "Recorder)", "(",
+                                                 "end-of-frame sequences)", "(", "destroys)", "(", "scene switches)",
+                                                 "r.Update", "tick", "r.LateUpdate"}));
+}
+
 }  // namespace

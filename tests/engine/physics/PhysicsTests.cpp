@@ -360,11 +360,45 @@ TEST_F(PhysicsQueryTest, RaysAgainstBoxesMatchBulletWhereBulletIsExact) {
         RaycastHit hit;
         const bool found = Physics::Raycast(c.origin, dir, hit, c.length);
         ASSERT_EQ(found, bullet.hasHit());
+        EXPECT_EQ(Physics::Linecast(c.origin, c.origin + dir * c.length), found);
         if (!found) continue;
         EXPECT_EQ(hit.collider(), engine::physics::ColliderOf(*bullet.m_collisionObject, -1));
         EXPECT_NEAR(hit.distance, float(bullet.m_closestHitFraction) * c.length, 1e-4f);
         EXPECT_LT(glm::length(hit.point - engine::physics::ToVec3(bullet.m_hitPointWorld)), 1e-4f);
         EXPECT_LT(glm::length(hit.normal - glm::normalize(engine::physics::ToVec3(bullet.m_hitNormalWorld))), 1e-4f);
+    }
+}
+
+// The line test without a hit stops at the first thing it accepts; it must answer as the
+// closest-hit one does: past filtered-out layers and triggers, through both of the broadphase's
+// trees (a moving body and the settled map), on boxes and on other shapes.
+TEST_F(PhysicsQueryTest, LineTestWithoutAHitAgreesWithTheClosestHit) {
+    for (int i = 0; i < 12; ++i) Box("Wall", Vec3(4.0f * i, 1, 0), Vec3(1, 2, 6), i % 3 == 0 ? kEnemy : kMapMod);
+    Box("Trigger", Vec3(-3, 1, 0), Vec3(1, 2, 2)).GetComponent<engine::Collider>()->SetIsTrigger(true);
+    // A body that moves stays in the tree of moving objects.
+    Sphere("Ball", Vec3(2, 1, 0), 0.5f, kEnemy).AddComponent<engine::Rigidbody>().SetIsKinematic(true);
+    world.StepFrames(3);  // the walls settle into the broadphase's tree of resting objects
+    struct Case {
+        const char* name;
+        Vec3 from, to;
+        LayerMask mask;
+        QueryTriggerInteraction triggers;
+    };
+    const auto ignore = QueryTriggerInteraction::Ignore, collide = QueryTriggerInteraction::Collide;
+    const Case cases[] = {
+        {"along every wall", Vec3(-10, 1, 0), Vec3(50, 1, 0), Physics::kDefaultRaycastLayers, ignore},
+        {"only map walls", Vec3(-10, 1, 0), Vec3(50, 1, 0), Mask({kMapMod}), ignore},
+        {"short of the first map wall", Vec3(-1, 1, 0.1f), Vec3(3, 1, 0.1f), Mask({kMapMod}), ignore},
+        {"onto the ball only", Vec3(2, 5, 0), Vec3(2, 1, 0), Mask({kEnemy}), ignore},
+        {"past the ball", Vec3(2, 5, 2), Vec3(2, 1, 2), Mask({kEnemy}), ignore},
+        {"the trigger ignored", Vec3(-3, 5, 0), Vec3(-3, -1, 0), Physics::kDefaultRaycastLayers, ignore},
+        {"the trigger taken", Vec3(-3, 5, 0), Vec3(-3, -1, 0), Physics::kDefaultRaycastLayers, collide},
+        {"above everything", Vec3(-10, 9, 0), Vec3(50, 9, 0), Physics::kDefaultRaycastLayers, collide},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RaycastHit closest;
+        EXPECT_EQ(Physics::Linecast(c.from, c.to, c.mask, c.triggers), Physics::Linecast(c.from, c.to, closest, c.mask, c.triggers));
     }
 }
 

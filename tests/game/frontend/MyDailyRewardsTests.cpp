@@ -108,7 +108,7 @@ TEST_F(DailyRewardsTest, OnePressPaysOnceAndTheSavedDayFollowsTheStreak) {
     EXPECT_EQ(SavedDay(), 1);
 }
 
-TEST_F(DailyRewardsTest, EveryFormOfDateHeaderGivesTheSameDayAndGarbageGivesNone) {
+TEST_F(DailyRewardsTest, EveryFormOfDateHeaderGivesTheSameDayAndGarbageOrAnImplausibleDateGivesNone) {
     struct Case {
         const char* name;
         std::string header;
@@ -122,6 +122,8 @@ TEST_F(DailyRewardsTest, EveryFormOfDateHeaderGivesTheSameDayAndGarbageGivesNone
         {"numeric zone", "Wed, 23 Dec 2026 12:30:00 +0800", 1499},
         {"garbage", "the day after tomorrow", 0},
         {"empty", "", 0},
+        {"the start of the epoch", "Thu, 01 Jan 1970 00:00:00 GMT", 0},
+        {"two centuries ahead", "Sat, 01 Jan 2201 00:00:00 GMT", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

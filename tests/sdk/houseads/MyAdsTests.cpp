@@ -4,6 +4,7 @@
 
 #include "sdk/houseads/MyAds.h"
 
+#include "sdk/HostileServer.h"
 #include "sdk/NetServicesFixture.h"
 
 #include "engine/core/Log.h"
@@ -14,6 +15,7 @@
 #include "sdk/houseads/MyIconAD.h"
 #include "sdk/houseads/MyVideoAD.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -21,6 +23,7 @@ namespace sdktest {
 namespace {
 
 using OrloSDK::MyAds;
+using namespace std::chrono_literals;
 
 std::string Png(int w, int h, uint8_t r) {
     engine::render::PixelImage image{w, h, std::vector<uint8_t>(size_t(w) * size_t(h) * 4, 255)};
@@ -50,6 +53,12 @@ protected:
         std::error_code ec;
         for (const auto& e : std::filesystem::directory_iterator(MyAds::AdCachePath(), ec)) names.insert(e.path().filename().string());
         return names;
+    }
+    /// The bytes of a short test clip.
+    std::string Clip(const std::string& name, int frames) {
+        const auto file = dataDir.Path() / name;
+        EXPECT_TRUE(engine::video::WriteTestClip(file, 64, 36, frames));
+        return engine::platform::AtomicFile::Read(file).value_or("");
     }
     std::vector<std::string> MediaAsked() {
         std::vector<std::string> media;
@@ -131,9 +140,25 @@ TEST_F(HouseAdsTest, MediaThatStallArriveCutShortPassTheCapOrDoNotDecodeLeaveNoF
     }
 }
 
+TEST_F(HouseAdsTest, WhatACutOffRunLeftHalfWrittenIsSweptAndNeverCountsAsCached) {
+    const std::string line = Icon("A", "com.a", "50", "/icon1.png");
+    houseAds().ReadIconConfig("h\n" + line);
+    houseAds().StopSequence("IconAdDownloadChain");
+    std::filesystem::create_directories(MyAds::AdCachePath());
+    const std::string name = houseAds().IconAdLocalURL(1).filename().string();
+    for (const std::string& left : {"." + name + ".tmp-Xk3q9a", "." + name + ".tmp-check", ".." + name + ".tmp-check.tmp-p0Qz1b"}) {
+        std::ofstream(MyAds::AdCachePath() / left) << "half";
+    }
+    houseAds().ReadIconConfig("h\n" + line);
+    EXPECT_TRUE(houseAds().HasDownloadedIconAdIdsList.empty());
+    ASSERT_TRUE(RunUntil([this] { return !houseAds().IconChainRunning(); }, 2000));
+    EXPECT_EQ(CacheFiles(), std::set<std::string>{name}) << "only the whole download is left";
+}
+
 TEST_F(HouseAdsTest, EachVideoShowsOnceInItsLayoutThenNoMore) {
-    server.Serve("/one.mp4", {.body = std::string(4000, 'v')});
-    server.Serve("/two.mp4", {.body = std::string(5000, 'w')});
+    const std::string one = Clip("one.mp4", 20), two = Clip("two.mp4", 10);
+    server.Serve("/one.mp4", {.body = one});
+    server.Serve("/two.mp4", {.body = two});
     const auto video = [this](const std::string& name, const std::string& path, const std::string& layout) {
         return "x\t" + name + "\tcom." + name + "\t50\t" + server.Url(path) + "\thttps://store.example/" + name + "\t" + layout +
                "\tTitle " + name + "\tx";
@@ -141,7 +166,7 @@ TEST_F(HouseAdsTest, EachVideoShowsOnceInItsLayoutThenNoMore) {
     houseAds().ReadVideoConfig("h\n" + video("One", "/one.mp4", "1") + "\n" + video("Two", "/two.mp4", "0"));
     ASSERT_TRUE(RunUntil([this] { return !houseAds().VideoChainRunning(); }, 2000));
     ASSERT_EQ(houseAds().HasDownloadedVideoAdIdsList.size(), 2u);
-    EXPECT_EQ(std::filesystem::file_size(houseAds().VideoAdLocalURL(1)), 4000u) << "stored byte for byte";
+    EXPECT_EQ(*engine::platform::AtomicFile::Read(houseAds().VideoAdLocalURL(1)), one) << "stored byte for byte";
     std::set<std::string> shown;
     for (int i = 0; i < 2; ++i) {
         ASSERT_TRUE(houseAds().HasVideoAd());
@@ -152,6 +177,126 @@ TEST_F(HouseAdsTest, EachVideoShowsOnceInItsLayoutThenNoMore) {
     }
     EXPECT_EQ(shown.size(), 2u);
     EXPECT_FALSE(houseAds().HasVideoAd());
+}
+
+TEST_F(HouseAdsTest, AHostileServerLeavesNoFileAndShowsNoAdFromTheListsOrTheMedia) {
+    // Each target is one download: the icon list, the video list, an icon, a video. Its server
+    // spoils a good answer in every way it can; a good answer of a list would lead to a good
+    // picture or clip on the test server.
+    const std::string clip = Clip("good.mp4", 10);
+    server.Serve("/good.mp4", {.body = clip});
+    const auto iconLine = [](const std::string& priority, const std::string& media) {
+        return "x\tIcon\tcom.icon\t" + priority + "\t" + media + "\thttps://store.example/icon\tx";
+    };
+    const auto videoLine = [](const std::string& priority, const std::string& media) {
+        return "x\tVideo\tcom.video\t" + priority + "\t" + media + "\thttps://store.example/video\t1\tTitle\tx";
+    };
+    const auto whole = [](const std::string& body, const std::string& type = "text/plain") {
+        return HostileServer::Reply("HTTP/1.1 200 OK\r\nContent-Type: " + type + "\r\nContent-Length: " +
+                                    std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+    };
+    struct Target {
+        const char* name;
+        bool icon;
+        bool list;
+        std::string good;  // the good answer
+        size_t cap;
+        std::vector<HostileServer::Behaviour> own;  // the target's own bad shapes
+    };
+    const std::string goodIcons = "h\n" + iconLine("50", server.Url("/icon1.png"));
+    const std::string goodVideos = "h\n" + videoLine("50", server.Url("/good.mp4"));
+    const std::string html = "<html><body>Moved</body></html>";
+    const auto listShapes = [&](const auto& line, const std::string& good) {
+        return std::vector<HostileServer::Behaviour>{
+            {"/list-huge-line", whole("h\n" + std::string(200000, 'x') + "\n" + good.substr(2))},
+            {"/list-too-few-fields", whole("h\nx\tShort\tcom.short\t90\n" + good.substr(2))},
+            {"/list-priority-overflow", whole("h\n" + line("99999999999", "http://127.0.0.1:1/a") + "\n" + good.substr(2))},
+            {"/list-media-from-a-file", whole("h\n" + line("150", "file:///etc/passwd") + "\n" + good.substr(2))},
+            {"/list-media-from-ftp", whole("h\n" + line("150", "ftp://127.0.0.1/a.png") + "\n" + good.substr(2))},
+        };
+    };
+    const Target targets[] = {
+        {"icon list", true, true, goodIcons, MyAds::kMaxConfigBytes, listShapes(iconLine, goodIcons)},
+        {"video list", false, true, goodVideos, MyAds::kMaxConfigBytes, listShapes(videoLine, goodVideos)},
+        {"icon", true, false, Png(8, 8, 3), MyAds::kMaxIconBytes,
+         {{"/icon-too-many-pixels", whole(Png(MyAds::kMaxIconSide + 1, 64, 5), "image/png")},
+          {"/icon-not-a-picture", whole(html, "image/png")},
+          {"/icon-empty", whole("", "image/png")}}},
+        {"video", false, false, clip, MyAds::kMaxVideoBytes,
+         {{"/video-not-a-video", whole(html, "video/mp4")},
+          {"/video-cut-short-with-a-matching-length", whole(clip.substr(0, clip.size() / 2), "video/mp4")},
+          {"/video-empty", whole("", "video/mp4")}}},
+    };
+    houseAds().configDownloadSeconds = houseAds().iconDownloadSeconds = houseAds().videoDownloadSeconds = 1.0f;
+    const auto limit = 1000ms;
+    const std::string gzipBomb = HostileServer::ReadFile(ORLO_SOURCE_DIR "/tests/sdk/fixtures/zeros-16mib.json.gz");
+    std::chrono::milliseconds longest{0};
+    size_t tried = 0;
+    for (const Target& t : targets) {
+        HostileServer hostile;
+        HostileServer::Answer answer;
+        answer.maxBytes = t.cap;
+        answer.gzipBomb = gzipBomb;
+        answer.body = t.good;
+        std::vector<HostileServer::Behaviour> behaviours = HostileServer::All(answer);
+        behaviours.insert(behaviours.end(), t.own.begin(), t.own.end());
+        hostile.Play(behaviours);
+        for (const auto& behaviour : behaviours) {
+            SCOPED_TRACE(std::string(t.name) + " " + behaviour.path);
+            std::error_code ec;
+            std::filesystem::remove_all(MyAds::AdCachePath(), ec);
+            const size_t asked = MediaAsked().size();
+            const std::string url = hostile.Url(behaviour.path);
+            const auto start = std::chrono::steady_clock::now();
+            if (t.list) {
+                (t.icon ? houseAds().iconAdConfigURL : houseAds().videoAdConfigURL) = url;
+                if (t.icon) {
+                    houseAds().DownloadIconAdConfigTxt();
+                } else {
+                    houseAds().DownloadVideoAdConfigTxt();
+                }
+            } else if (t.icon) {
+                houseAds().ReadIconConfig("h\n" + iconLine("90", url));
+            } else {
+                houseAds().ReadVideoConfig("h\n" + videoLine("90", url));
+            }
+            const bool ended = RunUntil(
+                [&] {
+                    return !houseAds().IsSequenceRunning(t.icon ? "IconAdConfig" : "VideoAdConfig") &&
+                           !(t.icon ? houseAds().IconChainRunning() : houseAds().VideoChainRunning());
+                },
+                100000);
+            const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+            longest = std::max(longest, took);
+            ++tried;
+            EXPECT_TRUE(ended);
+            EXPECT_LT(took, limit + kGiveUpSlack) << "the download outlived its time limit";
+            // Nothing is kept, not even a temporary file, so the next launch finds nothing cached.
+            EXPECT_EQ(CacheFiles(), std::set<std::string>{});
+            EXPECT_EQ(MediaAsked().size(), asked) << "a good file was fetched on the word of a bad list";
+            if (t.icon) {
+                EXPECT_FALSE(houseAds().HasIconAd());
+                EXPECT_FALSE(houseAds().GetCurIconSprite());
+            } else {
+                EXPECT_FALSE(houseAds().HasVideoAd());
+            }
+        }
+    }
+
+    // A download still waiting when the services root goes, as at exit, ends with it at once.
+    HostileServer silent;
+    silent.Play(HostileServer::All(HostileServer::Answer{}));
+    houseAds().ReadIconConfig("h\n" + iconLine("90", silent.Url("/never-answers")));
+    Run(0.2);
+    ASSERT_TRUE(houseAds().IconChainRunning());
+    const auto start = std::chrono::steady_clock::now();
+    engine::Destroy(&OrloSDK::Orlo::Instance()->gameObject());
+    Frame();
+    const auto exit = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    EXPECT_LT(exit, 500ms);
+    EXPECT_EQ(CacheFiles(), std::set<std::string>{});
+    std::printf("hostile house-ad server: %zu behaviours tried, longest download %lld ms, ended at exit in %lld ms\n",
+                tried, static_cast<long long>(longest.count()), static_cast<long long>(exit.count()));
 }
 
 TEST(HouseAdsNames, CacheNamesAreStableHashesThatStayInTheFolder) {
@@ -209,9 +354,7 @@ TEST_F(HouseAdsShowTest, NoIconShowsWhileIconAdsAreOff) {
 }
 
 TEST_F(HouseAdsShowTest, AVideoShowsInItsLayoutHalfASecondLaterAndPlaysFromTheCache) {
-    const auto clip = dataDir.Path() / "clip.mp4";
-    ASSERT_TRUE(engine::video::WriteTestClip(clip, 64, 36, 20));
-    server.Serve("/sp.mp4", {.body = *engine::platform::AtomicFile::Read(clip)});
+    server.Serve("/sp.mp4", {.body = Clip("clip.mp4", 20)});
     houseAds().showVideoAd = true;
     houseAds().ReadVideoConfig("h\nx\tClip\tcom.clip\t50\t" + server.Url("/sp.mp4") + "\thttps://store.example/clip\t0\tA title\tx");
     ASSERT_TRUE(RunUntil([this] { return !houseAds().VideoChainRunning(); }, 2000));

@@ -132,6 +132,22 @@ TEST_F(RemoveAdsTest, NoRemovalIsStretchedOrRestartedByTheDeviceClock) {
     }
 }
 
+TEST_F(RemoveAdsTest, ADateThatCannotBeTheTimeMovesNoClockAndLeavesNoFirstLoginSaved) {
+    auto& save = engine::platform::Stores::Save();
+    for (const char* header : {"Thu, 01 Jan 1970 00:00:00 GMT", "Sat, 01 Jan 2201 00:00:00 GMT", "tomorrow"}) {
+        SCOPED_TRACE(header);
+        save.DeleteKey("FirstLogin");
+        save.DeleteKey("DateTimeOffset");
+        server.SetDateHeader(header);
+        OrloSDK::NetClock::Reset();
+        removal().StartSequence("IEStartGetNetDateTime", removal().IEStartGetNetDateTime());
+        ASSERT_TRUE(RunUntil([this] { return !removal().IsSequenceRunning("IEStartGetNetDateTime"); }));
+        EXPECT_FALSE(OrloSDK::NetClock::HasServerTime());
+        EXPECT_FALSE(save.KeyExists("FirstLogin"));
+        EXPECT_FALSE(save.KeyExists("DateTimeOffset"));
+    }
+}
+
 TEST_F(RemoveAdsTest, TheFirstOpeningHighlightsLevelAAndStoresItSealed) {
     removal().StartShowRemoveAdsUI();
     RemoveAdsUI& ui = *removal()._removeAdsUI;
