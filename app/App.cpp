@@ -246,6 +246,10 @@ int Run(const AppOptions& options) {
     } else {
         def.dataFolder = *dataFolder;
     }
+    // Textures, sprites and sounds are made once and read back on later launches.
+    if (dataFolderUsable) def.assetCacheFolder = *dataFolder / "cache";
+    // The sounds are made while the window and the renderer start; the first scene waits for them.
+    def.audioInBackground = true;
     const engine::Boot boot(def);
 
     // A window opens unless --headless, when some video driver can open or a screenshot is

@@ -1,7 +1,9 @@
 // How long a player waits: from the start of the game's process to its first interactive frame
 // (the program run as a player runs it, timed from outside: exec, libraries, content, stores,
 // the start scene and its first frame), and the load of each battle scene up to its first frame,
-// navigation mesh included (baked, and read back from the cache as on every later launch).
+// navigation mesh included (baked, and read back from the cache as on every later launch). Each
+// start-up figure is measured on a first launch (an empty data folder: every generated asset is
+// made and kept) and on a later one (read back from the data folder's caches).
 //
 // The start-up figure is named after the scene the game opens in ("home" once the game starts
 // at home, "battle" while it opens straight into a battle): the game says which in its log line
@@ -142,23 +144,34 @@ std::string Kind(const std::string& scene) { return scene == "Home" ? "home" : "
 
 void MeasureStartup(const fs::path& content) {
     const fs::path game = GameProgram();
-    const fs::path data = fs::temp_directory_path() / ("orlo-startup-bench-" + std::to_string(getpid()));
+    const fs::path root = fs::temp_directory_path() / ("orlo-startup-bench-" + std::to_string(getpid()));
     std::error_code ec;
-    fs::remove_all(data, ec);
-    fs::create_directories(data, ec);
-
-    // The first launch on a fresh data folder bakes the start scene's navigation mesh if it has one.
-    const auto first = TimeStartup(game, content, data, false);
-    if (!first) return;
-    std::vector<double> headless, rendered;
+    // A first launch starts on an empty data folder: textures, sprites and sounds are made and the
+    // start scene's navigation mesh baked, then kept for every later launch. (The GL driver's own
+    // shader cache lies outside the data folder and stays warm.)
+    const auto launch = [&](bool rendered, bool first) {
+        const fs::path data = root / (rendered ? "drawn" : "headless");
+        if (first) fs::remove_all(data, ec);
+        fs::create_directories(data, ec);
+        return TimeStartup(game, content, data, rendered);
+    };
+    std::vector<double> headless, rendered, headlessFirst, renderedFirst;
+    std::string scene;
     for (int i = 0; i < kRuns; ++i) {
-        if (auto r = TimeStartup(game, content, data, false)) headless.push_back(r->seconds);
-        if (auto r = TimeStartup(game, content, data, true)) rendered.push_back(r->seconds);
+        // Each pair in turn, so that both see the same load of a shared machine.
+        for (const bool drawn : {false, true}) {
+            const auto first = launch(drawn, true);
+            const auto later = launch(drawn, false);
+            if (first) (drawn ? renderedFirst : headlessFirst).push_back(first->seconds);
+            if (later) (drawn ? rendered : headless).push_back(later->seconds);
+            if (first && scene.empty()) scene = first->scene;
+        }
     }
-    fs::remove_all(data, ec);
-    const std::string kind = Kind(first->scene);
-    std::fprintf(stderr, "StartupBench: the game opens in '%s'; %d launches each\n", first->scene.c_str(), kRuns);
-    bench::ReportFigure("startup_to_interactive_" + kind + "_first_launch_s", first->seconds, "s", kStartupGoalSeconds);
+    fs::remove_all(root, ec);
+    if (scene.empty()) return;
+    const std::string kind = Kind(scene);
+    std::fprintf(stderr, "StartupBench: the game opens in '%s'; %d first and later launches each\n", scene.c_str(), kRuns);
+    bench::ReportFigure("startup_to_interactive_" + kind + "_first_launch_s", Median(headlessFirst), "s", kStartupGoalSeconds);
     bench::ReportFigure("startup_to_interactive_" + kind + "_s", Median(headless), "s", kStartupGoalSeconds);
     if (!rendered.empty())
         bench::ReportFigure("startup_to_interactive_" + kind + "_drawn_s", Median(rendered), "s", kStartupGoalSeconds);
@@ -166,6 +179,12 @@ void MeasureStartup(const fs::path& content) {
         bench::ReportFigure("startup_headless_first_frame_ms", Median(headless) * 1000.0, "ms", kHeadlessFirstFrameGoalMs);
     if (!rendered.empty())
         bench::ReportFigure("startup_window_first_frame_ms", Median(rendered) * 1000.0, "ms", kWindowFirstFrameGoalMs);
+    if (!headlessFirst.empty())
+        bench::ReportFigure("startup_headless_first_frame_first_launch_ms", Median(headlessFirst) * 1000.0, "ms",
+                            kHeadlessFirstFrameGoalMs);
+    if (!renderedFirst.empty())
+        bench::ReportFigure("startup_window_first_frame_first_launch_ms", Median(renderedFirst) * 1000.0, "ms",
+                            kWindowFirstFrameGoalMs);
 }
 
 /// Loads a battle scene synchronously and runs its first frame; milliseconds.

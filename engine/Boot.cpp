@@ -2,6 +2,7 @@
 
 #include "engine/animation/AnimatorControllers.h"
 #include "engine/audio/AudioClips.h"
+#include "engine/content/AssetCache.h"
 #include "engine/content/Content.h"
 #include "engine/content/Templates.h"
 #include "engine/core/Layers.h"
@@ -15,6 +16,8 @@ namespace engine {
 
 Boot::Boot(BootDef def) : def_(std::move(def)) {
     std::error_code ec;
+    previousAssetCache_ = AssetCache::Main().folder();
+    if (!def_.assetCacheFolder.empty()) AssetCache::Main().SetFolder(def_.assetCacheFolder);
     if (!def_.content.empty()) {
         if (!std::filesystem::is_directory(def_.content, ec)) {
             log::Error("content folder '{}' not found", def_.content.string());
@@ -30,9 +33,12 @@ Boot::Boot(BootDef def) : def_(std::move(def)) {
                 Localization::Load(def_.localization);
                 localizationLoaded_ = true;
             }
-            // Every sound is synthesized from its recipe before the first scene refers to it by name.
-            if (def_.synthesizeAudio && std::filesystem::is_directory(Content::Path("audio"), ec))
-                AudioClips::Main().LoadFolderOnce(Content::Path("audio"));
+            // Every sound is synthesized from its recipe before the first scene refers to it by name
+            // (in the background: the registry waits for them when first asked).
+            if (def_.synthesizeAudio && std::filesystem::is_directory(Content::Path("audio"), ec)) {
+                if (def_.audioInBackground) AudioClips::Main().LoadFolderOnceInBackground(Content::Path("audio"));
+                else AudioClips::Main().LoadFolderOnce(Content::Path("audio"));
+            }
         }
     }
     const std::filesystem::path content = contentSet_ ? def_.content : std::filesystem::path{};
@@ -58,6 +64,7 @@ Boot::~Boot() {
         Layers::Reset();
         Content::SetRoot(previousContent_);
     }
+    AssetCache::Main().SetFolder(previousAssetCache_);
 }
 
 }  // namespace engine

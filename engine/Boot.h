@@ -30,6 +30,8 @@ struct BootDef {
     std::filesystem::path dataFolder{};         ///< Folder the stores open in (it must exist); empty: none opened.
     std::string localization = "Localization";  ///< Package of content/localization/ to load; empty: none.
     bool synthesizeAudio = true;                ///< Make the clips of content/audio/ (once per process and folder).
+    bool audioInBackground = false;             ///< Make them on a worker thread; the clip registry waits for them on its first use.
+    std::filesystem::path assetCacheFolder{};   ///< Where generated textures, sprites and sounds are kept between launches; empty: made every launch.
 };
 
 class Boot {
@@ -56,6 +58,7 @@ private:
     BootDef def_;
     std::filesystem::path previousContent_;
     std::vector<std::unique_ptr<LayerInstall>> installs_;
+    std::filesystem::path previousAssetCache_;
     bool contentSet_ = false;
     bool localizationLoaded_ = false;
     bool storesOpen_ = false;

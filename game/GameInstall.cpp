@@ -1,9 +1,11 @@
 #include "game/GameInstall.h"
 
+#include "engine/platform/StoreWriteFailures.h"
 #include "framework/player/TouchLook.h"
 #include "framework/weapons/WeaponShooter.h"
 #include "game/combat/CombatSetup.h"
 #include "game/state/PublisherConfig.h"
+#include "game/state/SaveFailureNotice.h"
 #include "game/state/SdkHost.h"
 #include "sdk/root/Host.h"
 #include "game/battle/AimAssist.h"
@@ -84,6 +86,8 @@
 #include "game/presentation/QX_UIDisplay.h"
 #include "game/presentation/SetScreen.h"
 #include "game/presentation/ShowFPS.h"
+
+#include <memory>
 
 namespace game {
 
@@ -172,6 +176,12 @@ void Install(engine::LayerInstall& in) {
     static const SdkHost host;
     OrloSDK::Host::Register(&host);
     in.OnUninstall([] { OrloSDK::Host::Register(nullptr); });
+
+    // A store write that did not reach the disk is told to the player.
+    auto saveFailures = std::make_shared<SaveFailureNotice>();
+    engine::platform::StoreWriteFailures::SetListener(
+        [saveFailures](const std::filesystem::path& file) { saveFailures->OnWriteFailed(file); });
+    in.OnUninstall([] { engine::platform::StoreWriteFailures::SetListener({}); });
 
     // Projectiles and impact effects come from the object pool.
     CombatSetup::Install();

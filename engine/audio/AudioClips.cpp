@@ -2,13 +2,16 @@
 
 #include "engine/audio/ClipRecipe.h"
 #include "engine/audio/ClipSynth.h"
+#include "engine/content/AssetCache.h"
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
+#include "engine/core/ParallelFor.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -19,8 +22,14 @@ namespace {
 // Recipe files are small; anything this big is not one.
 constexpr std::uintmax_t kMaxRecipeFileBytes = 4u << 20;
 
-// Appends the recipes of one file; logs and adds nothing when the file cannot be used.
-void ReadRecipes(const std::filesystem::path& file, std::vector<ClipRecipe>& out) {
+// Raise whenever synthesis makes other samples from the same recipe: the cached sounds of
+// earlier builds are then synthesized again.
+constexpr uint32_t kSynthVersion = 1;
+constexpr const char* kCacheKind = "sounds";
+
+// Appends the recipes of one file, and its name and text to `key`; logs and adds nothing when
+// the file cannot be used.
+void ReadRecipes(const std::filesystem::path& file, std::vector<ClipRecipe>& out, StateHash& key) {
     const std::string name = file.generic_string();
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(file, ec);
@@ -39,15 +48,75 @@ void ReadRecipes(const std::filesystem::path& file, std::vector<ClipRecipe>& out
     }
     std::stringstream text;
     text << in.rdbuf();
+    const std::string bytes = text.str();
+    key.Add(std::string_view(file.filename().string())).Add(std::string_view(bytes));
     Json parsed;
     try {
-        parsed = Json::parse(text.str());
+        parsed = Json::parse(bytes);
     } catch (const Json::parse_error& e) {
         log::Warn("{}: not valid JSON ({}); no clips from it", name, e.what());
         return;
     }
     std::vector<ClipRecipe> recipes = ParseRecipeFile(parsed, name);
     for (ClipRecipe& r : recipes) out.push_back(std::move(r));
+}
+
+bool ReadCached(std::string_view bytes, const std::vector<ClipRecipe>& recipes, std::vector<AudioClipPtr>& out) {
+    AssetCache::Reader in(bytes);
+    uint32_t count = 0;
+    if (!in.Get(count) || count != recipes.size()) return false;
+    // Where each clip's samples lie; copied out over the cores once all of them check out.
+    struct Stored {
+        int32_t channels = 0, frequency = 0;
+        size_t count = 0;
+        const char* samples = nullptr;
+    };
+    std::vector<Stored> stored(count);
+    std::string name;
+    constexpr size_t kMaxSamples = size_t(kMaxClipSeconds * 192000.0f) * 2;
+    for (size_t i = 0; i < recipes.size(); ++i) {
+        Stored& s = stored[i];
+        if (!in.Get(name) || name != recipes[i].name || !in.Get(s.channels) || s.channels != recipes[i].channels ||
+            !in.Get(s.frequency) || s.frequency != recipes[i].sampleRate)
+            return false;
+        s.samples = in.SkipArray<float>(s.count, kMaxSamples);
+        if (!s.samples || s.count % size_t(s.channels) != 0) return false;
+    }
+    if (!in.done()) return false;
+    out.assign(count, nullptr);
+    ParallelFor(count, [&](size_t i) {
+        std::vector<float> samples(stored[i].count);
+        if (!samples.empty()) std::memcpy(samples.data(), stored[i].samples, samples.size() * sizeof(float));
+        out[i] = std::make_shared<const AudioClip>(recipes[i].name, stored[i].channels, stored[i].frequency, std::move(samples));
+    });
+    return true;
+}
+
+// The clips of these recipes, in order: from the asset cache when it holds them under `key`,
+// else synthesized and stored there.
+std::vector<AudioClipPtr> MakeClips(const std::vector<ClipRecipe>& recipes, uint64_t key, bool& fromCache) {
+    AssetCache& cache = AssetCache::Main();
+    std::vector<AudioClipPtr> clips;
+    fromCache = false;
+    if (std::optional<AssetCache::Blob> blob = cache.Load(kCacheKind, key)) {
+        fromCache = ReadCached(blob->payload(), recipes, clips);
+        if (fromCache) return clips;
+        log::Warn("asset cache: {} does not match the recipes; synthesizing the sounds again", cache.FileFor(kCacheKind).string());
+    }
+    clips = SynthesizeClips(recipes);
+    if (cache.enabled()) {
+        AssetCache::Writer out;
+        size_t bytes = 0;
+        for (const AudioClipPtr& clip : clips) bytes += clip->frames() * size_t(clip->channels()) * sizeof(float) + 64;
+        out.Reserve(bytes);
+        out.Put(uint32_t(clips.size()));
+        for (const AudioClipPtr& clip : clips) {
+            out.Put(std::string_view(clip->name())).Put(int32_t(clip->channels())).Put(int32_t(clip->frequency()));
+            out.PutArray(clip->data(), clip->frames() * size_t(clip->channels()));
+        }
+        cache.Store(kCacheKind, key, out);
+    }
+    return clips;
 }
 
 double MillisecondsSince(std::chrono::steady_clock::time_point start) {
@@ -61,47 +130,92 @@ AudioClips& AudioClips::Main() {
     return registry;
 }
 
-int AudioClips::LoadFolder(const std::filesystem::path& folder) {
-    const auto start = std::chrono::steady_clock::now();
+AudioClips::Made AudioClips::MakeFolder(const std::filesystem::path& folder) {
+    Made made;
+    made.started = std::chrono::steady_clock::now();
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) {
         log::Warn("{}: no sound recipe folder; no clips loaded", folder.generic_string());
-        return 0;
+        return made;
     }
+    made.found = true;
     std::vector<std::filesystem::path> files;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         if (it->path().extension() == ".json") files.push_back(it->path());
     }
     std::sort(files.begin(), files.end());
     std::vector<ClipRecipe> recipes;
-    for (const auto& f : files) ReadRecipes(f, recipes);
-    const int added = AddAll(SynthesizeClips(recipes));
-    lastLoadMs_ = MillisecondsSince(start);
+    StateHash key = AssetCache::Key(kSynthVersion);
+    for (const auto& f : files) ReadRecipes(f, recipes, key);
+    made.files = files.size();
+    made.clips = MakeClips(recipes, key.value(), made.fromCache);
+    return made;
+}
+
+int AudioClips::AddMade(Made made) const {
+    if (!made.found) return 0;
+    const int added = AddAll(std::move(made.clips));
+    lastLoadMs_ = MillisecondsSince(made.started);
     double seconds = 0.0;
     for (const auto& [name, clip] : clips_) seconds += clip->length();
-    log::Info("audio: {} clips ({:.1f} s of sound) from {} files in {:.0f} ms", added, seconds, files.size(),
-              lastLoadMs_);
+    log::Info("audio: {} clips ({:.1f} s of sound) from {} files in {:.0f} ms{}", added, seconds, made.files, lastLoadMs_,
+              made.fromCache ? ", read from the asset cache" : "");
     return added;
+}
+
+int AudioClips::LoadFolder(const std::filesystem::path& folder) {
+    FinishBackgroundLoad();
+    return AddMade(MakeFolder(folder));
+}
+
+void AudioClips::FinishBackgroundLoad() const {
+    if (!loading_.load(std::memory_order_acquire)) return;
+    const std::lock_guard<std::mutex> lock(pendingMutex_);
+    if (pending_.valid()) AddMade(pending_.get());
+    loading_.store(false, std::memory_order_release);
+}
+
+void AudioClips::LoadFolderOnceInBackground(const std::filesystem::path& folder) {
+    FinishBackgroundLoad();
+    std::error_code ec;
+    const auto canonical = std::filesystem::weakly_canonical(folder, ec);
+    for (const auto& loaded : loadedFolders_) {
+        if (loaded == canonical) return;
+    }
+    loadedFolders_.push_back(canonical);
+    try {
+        pending_ = std::async(std::launch::async, [folder] { return MakeFolder(folder); });
+        loading_.store(true, std::memory_order_release);
+    } catch (const std::system_error&) {
+        AddMade(MakeFolder(folder));  // no thread to be had: here and now
+    }
 }
 
 int AudioClips::LoadFile(const std::filesystem::path& file) {
+    FinishBackgroundLoad();
     const auto start = std::chrono::steady_clock::now();
     std::vector<ClipRecipe> recipes;
-    ReadRecipes(file, recipes);
+    StateHash key;
+    ReadRecipes(file, recipes, key);
     const int added = AddAll(SynthesizeClips(recipes));
     lastLoadMs_ = MillisecondsSince(start);
     return added;
 }
 
-int AudioClips::AddAll(std::vector<AudioClipPtr> clips) {
+int AudioClips::AddAll(std::vector<AudioClipPtr> clips) const {
     int added = 0;
-    for (AudioClipPtr& clip : clips) added += Add(std::move(clip)) ? 1 : 0;
+    for (AudioClipPtr& clip : clips) added += AddClip(std::move(clip)) ? 1 : 0;
     return added;
 }
 
 bool AudioClips::Add(AudioClipPtr clip) {
+    FinishBackgroundLoad();
+    return AddClip(std::move(clip));
+}
+
+bool AudioClips::AddClip(AudioClipPtr clip) const {
     if (!QX_ASSERT(clip != nullptr, "AudioClips::Add needs a clip")) return false;
-    if (Contains(clip->name())) {
+    if (clips_.find(clip->name()) != clips_.end()) {
         log::Warn("audio: a clip named \"{}\" is already loaded; the first one is kept", clip->name());
         return false;
     }
@@ -111,11 +225,13 @@ bool AudioClips::Add(AudioClipPtr clip) {
 }
 
 AudioClipPtr AudioClips::Get(std::string_view name) const {
+    FinishBackgroundLoad();
     auto it = clips_.find(name);
     return it == clips_.end() ? nullptr : it->second;
 }
 
 std::vector<std::string> AudioClips::Names() const {
+    FinishBackgroundLoad();
     std::vector<std::string> names;
     names.reserve(clips_.size());
     for (const auto& [name, clip] : clips_) names.push_back(name);
@@ -134,6 +250,7 @@ bool FieldTraits<AudioClipPtr>::Read(const Json& j, AudioClipPtr& out, LoadConte
 }
 
 int AudioClips::LoadFolderOnce(const std::filesystem::path& folder) {
+    FinishBackgroundLoad();
     std::error_code ec;
     const auto key = std::filesystem::weakly_canonical(folder, ec);
     for (const auto& loaded : loadedFolders_) {

@@ -144,10 +144,11 @@ std::optional<ClipRecipe> ParseClipRecipe(const Json& v, RecipeReport& report) {
         return std::nullopt;
     }
     long long rate = 44100, channels = 1, seed = 0;
-    bool ok = reader.Integer(v, "sampleRate", rate, 8000, 192000, "") &
-              reader.Integer(v, "channels", channels, 1, 2, "") & reader.Integer(v, "seed", seed, 0, 0xFFFFFFFFll, "") &
-              reader.Bool(v, "loop", recipe.loop, "") & reader.Number(v, "pitch", recipe.pitch, 0.05f, 20.0f, "") &
-              reader.Number(v, "peak", recipe.peak, 0.001f, 1.0f, "");
+    bool ok = AllPassed({reader.Integer(v, "sampleRate", rate, 8000, 192000, ""),
+                         reader.Integer(v, "channels", channels, 1, 2, ""),
+                         reader.Integer(v, "seed", seed, 0, 0xFFFFFFFFll, ""), reader.Bool(v, "loop", recipe.loop, ""),
+                         reader.Number(v, "pitch", recipe.pitch, 0.05f, 20.0f, ""),
+                         reader.Number(v, "peak", recipe.peak, 0.001f, 1.0f, "")});
     if (v.contains("length")) ok = reader.Number(v, "length", recipe.length, 0.001f, kMaxClipSeconds, "") & ok;
     if (ok && rate != 44100 && rate != 48000) {
         report.Error("sampleRate", &v["sampleRate"], "expected 44100 or 48000");

@@ -2,12 +2,10 @@
 
 #include "engine/audio/SynthDsp.h"
 #include "engine/core/Log.h"
+#include "engine/core/ParallelFor.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <system_error>
-#include <thread>
 
 namespace engine {
 
@@ -288,25 +286,7 @@ AudioClipPtr SynthesizeClip(const ClipRecipe& recipe) {
 
 std::vector<AudioClipPtr> SynthesizeClips(const std::vector<ClipRecipe>& recipes, unsigned threads) {
     std::vector<AudioClipPtr> clips(recipes.size());
-    if (threads == 0) threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-    threads = std::min<unsigned>(threads, static_cast<unsigned>(recipes.size()));
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t i = next++; i < recipes.size(); i = next++) clips[i] = SynthesizeClip(recipes[i]);
-    };
-    if (threads <= 1) {
-        work();
-        return clips;
-    }
-    std::vector<std::thread> pool;
-    pool.reserve(threads - 1);
-    try {
-        for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
-    } catch (const std::system_error&) {
-        // No more threads to be had: the ones running and this one share the work.
-    }
-    work();
-    for (std::thread& t : pool) t.join();
+    ParallelFor(recipes.size(), [&](size_t i) { clips[i] = SynthesizeClip(recipes[i]); }, threads);
     return clips;
 }
 

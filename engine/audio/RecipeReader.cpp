@@ -155,8 +155,8 @@ bool RecipeReader::Modulation(const Json& obj, const char* key, SynthModulation&
         return false;
     }
     CheckKeys(*it, {"rate", "depth", "random"}, where);
-    return Number(*it, "rate", out.rate, 0.0f, 200.0f, where) & Number(*it, "depth", out.depth, 0.0f, maxDepth, where) &
-           Bool(*it, "random", out.random, where);
+    return AllPassed({Number(*it, "rate", out.rate, 0.0f, 200.0f, where),
+                      Number(*it, "depth", out.depth, 0.0f, maxDepth, where), Bool(*it, "random", out.random, where)});
 }
 
 bool RecipeReader::Envelope(const Json& obj, SynthEnvelope& env, const std::string& path) {
@@ -169,11 +169,11 @@ bool RecipeReader::Envelope(const Json& obj, SynthEnvelope& env, const std::stri
     }
     CheckKeys(*it, {"a", "d", "s", "r", "hold", "curve"}, where);
     env.enabled = true;
-    return Number(*it, "a", env.attack, 0.0f, kMaxClipSeconds, where) &
-           Number(*it, "d", env.decay, 0.0f, kMaxClipSeconds, where) &
-           Number(*it, "s", env.sustain, 0.0f, 1.0f, where) &
-           Number(*it, "hold", env.hold, 0.0f, kMaxClipSeconds, where) &
-           Number(*it, "r", env.release, 0.0f, kMaxClipSeconds, where) & Curve(*it, env.exponential, where);
+    return AllPassed({Number(*it, "a", env.attack, 0.0f, kMaxClipSeconds, where),
+                      Number(*it, "d", env.decay, 0.0f, kMaxClipSeconds, where),
+                      Number(*it, "s", env.sustain, 0.0f, 1.0f, where),
+                      Number(*it, "hold", env.hold, 0.0f, kMaxClipSeconds, where),
+                      Number(*it, "r", env.release, 0.0f, kMaxClipSeconds, where), Curve(*it, env.exponential, where)});
 }
 
 bool RecipeReader::Filters(const Json& obj, std::vector<SynthFilter>& out, const std::string& path) {
@@ -234,8 +234,9 @@ bool RecipeReader::Echo(const Json& obj, SynthEcho& echo, const std::string& pat
         return false;
     }
     CheckKeys(*it, {"delay", "feedback", "mix"}, where);
-    return Number(*it, "delay", echo.delay, 0.001f, 2.0f, where) &
-           Number(*it, "feedback", echo.feedback, 0.0f, 0.95f, where) & Number(*it, "mix", echo.mix, 0.0f, 1.0f, where);
+    return AllPassed({Number(*it, "delay", echo.delay, 0.001f, 2.0f, where),
+                      Number(*it, "feedback", echo.feedback, 0.0f, 0.95f, where),
+                      Number(*it, "mix", echo.mix, 0.0f, 1.0f, where)});
 }
 
 bool RecipeReader::Repeat(const Json& obj, SynthRepeat& rep, const std::string& path) {
@@ -248,11 +249,11 @@ bool RecipeReader::Repeat(const Json& obj, SynthRepeat& rep, const std::string& 
     }
     CheckKeys(*it, {"count", "every", "timeJitter", "pitchJitter", "gainJitter"}, where);
     long long count = 1;
-    const bool ok = Integer(*it, "count", count, 1, 256, where) &
-                    Number(*it, "every", rep.every, 0.0f, kMaxClipSeconds, where) &
-                    Number(*it, "timeJitter", rep.timeJitter, 0.0f, 5.0f, where) &
-                    Number(*it, "pitchJitter", rep.pitchJitter, 0.0f, 24.0f, where) &
-                    Number(*it, "gainJitter", rep.gainJitter, 0.0f, 1.0f, where);
+    const bool ok = AllPassed({Integer(*it, "count", count, 1, 256, where),
+                               Number(*it, "every", rep.every, 0.0f, kMaxClipSeconds, where),
+                               Number(*it, "timeJitter", rep.timeJitter, 0.0f, 5.0f, where),
+                               Number(*it, "pitchJitter", rep.pitchJitter, 0.0f, 24.0f, where),
+                               Number(*it, "gainJitter", rep.gainJitter, 0.0f, 1.0f, where)});
     rep.count = static_cast<int>(count);
     return ok;
 }
@@ -337,9 +338,10 @@ bool RecipeReader::Node(const Json& v, SynthNode& node, const std::string& path,
     if (v.contains("duration")) {
         ok = Number(v, "duration", node.duration, 0.001f, kMaxClipSeconds, path) & ok;
     }
-    ok = Number(v, "gain", node.gain, 0.0f, 16.0f, path) & Number(v, "pan", node.pan, -1.0f, 1.0f, path) &
-         Envelope(v, node.env, path) & Modulation(v, "tremolo", node.tremolo, 1.0f, path) &
-         Filters(v, node.filters, path) & Echo(v, node.echo, path) & Repeat(v, node.repeat, path) & ok;
+    ok = AllPassed({Number(v, "gain", node.gain, 0.0f, 16.0f, path), Number(v, "pan", node.pan, -1.0f, 1.0f, path),
+                    Envelope(v, node.env, path), Modulation(v, "tremolo", node.tremolo, 1.0f, path),
+                    Filters(v, node.filters, path), Echo(v, node.echo, path), Repeat(v, node.repeat, path)}) &&
+         ok;
     if (v.contains("drive")) ok = Number(v, "drive", node.drive, 1.0f, 100.0f, path) & ok;
     if (v.contains("clip")) ok = Number(v, "clip", node.clip, 0.001f, 1.0f, path) & ok;
     if (!topLevel) {
@@ -409,7 +411,9 @@ bool RecipeReader::Node(const Json& v, SynthNode& node, const std::string& path,
                    "drive", "clip", "echo", "repeat", "seed"},
                   path);
         ok = Notes(v["notes"], node, Join(path, "notes")) & ok;
-        ok = Number(v, "step", node.step, 0.01f, 4.0f, path) & Number(v, "legato", node.legato, 0.05f, 1.0f, path) & ok;
+        ok = AllPassed({Number(v, "step", node.step, 0.01f, 4.0f, path),
+                        Number(v, "legato", node.legato, 0.05f, 1.0f, path)}) &&
+             ok;
         if (!v.contains("voice")) {
             r_.Error(Join(path, "voice"), nullptr, "a sequence needs a voice");
             return false;

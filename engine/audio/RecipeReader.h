@@ -9,6 +9,16 @@
 
 namespace engine {
 
+/// True when every check passed. The checks are the list's elements, so each has run (and
+/// reported its fault) before this is called, left to right: a read goes on past a bad key to
+/// report the others too.
+inline bool AllPassed(std::initializer_list<bool> checks) {
+    for (bool passed : checks) {
+        if (!passed) return false;
+    }
+    return true;
+}
+
 class RecipeReader {
 public:
     explicit RecipeReader(RecipeReport& report) : r_(report) {}

@@ -134,7 +134,7 @@ ComponentType ComponentType::Describe(std::string_view qualifiedName) {
     t.copy = [](Component& dst, const Component& src) {
         CopyFields(static_cast<T&>(dst), static_cast<const T&>(src));
     };
-    t.remap = [](Component& c, const RefRemap& remap) { RemapFields(static_cast<T&>(c), remap); };
+    t.remap = [](Component& c, const RefRemap& refs) { RemapFields(static_cast<T&>(c), refs); };
     if constexpr (detail::HasFields<T>) {
         std::apply([&](const auto&... f) { (t.fieldNames.emplace_back(f.name), ...); }, T::Fields.items);
     }

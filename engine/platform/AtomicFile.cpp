@@ -74,6 +74,14 @@ bool AtomicFile::SyncFolder(const fs::path& folder) {
 }
 
 bool AtomicFile::Write(const fs::path& file, std::string_view bytes, fs::perms permissions) {
+    return Replace(file, bytes, permissions, true);
+}
+
+bool AtomicFile::WriteUnsynced(const fs::path& file, std::string_view bytes) {
+    return Replace(file, bytes, fs::perms::owner_read | fs::perms::owner_write, false);
+}
+
+bool AtomicFile::Replace(const fs::path& file, std::string_view bytes, fs::perms permissions, bool sync) {
     const fs::path folder = FolderOf(file);
     std::string temp = (folder / (TempPrefix(file) + "XXXXXX")).string();
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
@@ -91,7 +99,7 @@ bool AtomicFile::Write(const fs::path& file, std::string_view bytes, fs::perms p
     };
     if (::fchmod(fd, static_cast<mode_t>(permissions)) != 0) return fail("setting permissions");
     if (!WriteAll(fd, bytes)) return fail("writing");
-    if (::fsync(fd) != 0) return fail("syncing");
+    if (sync && ::fsync(fd) != 0) return fail("syncing");
     if (::close(fd) != 0) {
         const int error = errno;
         ::unlink(temp.c_str());
@@ -105,7 +113,7 @@ bool AtomicFile::Write(const fs::path& file, std::string_view bytes, fs::perms p
         return false;
     }
     // The new file is in place; a failed folder sync only weakens the power-loss guarantee.
-    if (!SyncFolder(folder)) {
+    if (sync && !SyncFolder(folder)) {
         log::Warn("wrote {} but could not sync its folder ({})", file.string(), ErrnoText(errno));
     }
     return true;

@@ -24,6 +24,11 @@ public:
                       std::filesystem::perms permissions = std::filesystem::perms::owner_read |
                                                            std::filesystem::perms::owner_write);
 
+    /// Replaces the file with the bytes through a temporary file and a rename, like Write, but
+    /// syncs nothing: for caches, which are checked when read and made again when lost, where a
+    /// disk sync would cost more than making them again.
+    static bool WriteUnsynced(const std::filesystem::path& file, std::string_view bytes);
+
     /// Longest a Read may take by default.
     static constexpr std::chrono::milliseconds kDefaultReadTimeLimit{10000};
 
@@ -50,6 +55,10 @@ public:
 
     /// Syncs a folder so that renames and new files in it survive a power loss.
     static bool SyncFolder(const std::filesystem::path& folder);
+
+private:
+    static bool Replace(const std::filesystem::path& file, std::string_view bytes, std::filesystem::perms permissions,
+                        bool sync);
 };
 
 }  // namespace engine::platform

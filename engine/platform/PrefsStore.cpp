@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/SqliteKeyValueFile.h"
+#include "engine/platform/StoreWriteFailures.h"
 
 #include <limits>
 
@@ -25,32 +26,53 @@ std::unique_ptr<PrefsStore> PrefsStore::InMemory() {
 
 std::unique_ptr<PrefsStore> PrefsStore::Open(const std::filesystem::path& file) {
     std::unique_ptr<PrefsStore> store{new PrefsStore()};
+    store->path_ = file;
+    store->OpenFile();
+    return store;
+}
+
+bool PrefsStore::OpenFile() {
     std::vector<SqliteKeyValueFile::Row> rows;
     // Preferences are written mid-battle (the lifetime counters at every kill): a killed process
     // loses none of them, and the frame does not wait for the disk.
-    store->file_ = SqliteKeyValueFile::Open(file, rows, SqliteKeyValueFile::Durability::ProcessCrash);
+    file_ = SqliteKeyValueFile::Open(path_, rows, SqliteKeyValueFile::Durability::ProcessCrash);
+    if (!file_) return false;
+    values_.clear();
     for (auto& row : rows) {
         const auto* integer = std::get_if<std::int64_t>(&row.value);
         const auto* real = std::get_if<double>(&row.value);
         auto* text = std::get_if<std::string>(&row.value);
         if (row.type == kTagInt && integer != nullptr && *integer >= std::numeric_limits<int>::min() &&
             *integer <= std::numeric_limits<int>::max()) {
-            store->values_.emplace(std::move(row.key), static_cast<int>(*integer));
+            values_.emplace(std::move(row.key), static_cast<int>(*integer));
         } else if (row.type == kTagFloat && (real != nullptr || integer != nullptr || std::holds_alternative<std::monostate>(row.value))) {
             // SQLite keeps a NaN as NULL.
             const double value = real != nullptr      ? *real
                                  : integer != nullptr ? static_cast<double>(*integer)
                                                       : std::numeric_limits<double>::quiet_NaN();
-            store->values_.emplace(std::move(row.key), static_cast<float>(value));
+            values_.emplace(std::move(row.key), static_cast<float>(value));
         } else if (row.type == kTagString && text != nullptr) {
-            store->values_.emplace(std::move(row.key), std::move(*text));
+            values_.emplace(std::move(row.key), std::move(*text));
         } else {
             // Left in the file untouched: a later Set of the key replaces it.
-            log::Warn("{}: key \"{}\" holds an unreadable value; it reads as absent", file.string(),
+            log::Warn("{}: key \"{}\" holds an unreadable value; it reads as absent", path_.string(),
                       row.key);
         }
     }
-    return store;
+    return true;
+}
+
+bool PrefsStore::EnsureFile() {
+    if (file_ || path_.empty()) return true;
+    // The file could not be opened at start (or at the last write): nothing written since is on
+    // disk, so nothing is taken until the file opens.
+    if (OpenFile()) {
+        log::Info("{} opened; values are saved again", path_.string());
+        return true;
+    }
+    log::Error("{}: not saved, the file cannot be opened; the next write tries again", path_.string());
+    StoreWriteFailures::Report(path_);
+    return false;
 }
 
 int PrefsStore::GetInt(std::string_view key, int defaultValue) const {
@@ -84,6 +106,7 @@ bool PrefsStore::HasKey(std::string_view key) const { return values_.find(key) !
 
 bool PrefsStore::DeleteKey(std::string_view key) {
     // Also clears a row that could not be read and so was never in memory.
+    if (!EnsureFile()) return false;
     if (file_ && !file_->Remove(key)) return false;
     if (const auto it = values_.find(key); it != values_.end()) values_.erase(it);
     return true;
@@ -92,6 +115,7 @@ bool PrefsStore::DeleteKey(std::string_view key) {
 bool PrefsStore::Put(std::string_view key, Value value) {
     // A value that did not reach the disk is not taken: memory keeps what the disk holds, so
     // nothing is shown that the next launch would not see. The next write tries again.
+    if (!EnsureFile()) return false;
     if (file_) {
         bool written = false;
         if (const int* i = std::get_if<int>(&value)) {

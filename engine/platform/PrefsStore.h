@@ -27,7 +27,8 @@ public:
     static constexpr std::string_view kFileName = "prefs.db";
 
     /// Opens the store file, creating it if needed. An unusable file is set aside (logged) and the
-    /// store starts empty; if no file can be written at all the store keeps values in memory only.
+    /// store starts empty. When no file can be opened at all, writes fail (logged) until one
+    /// opens: each write tries again.
     static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& file);
     /// A store that lives in memory only (nothing is saved).
     static std::unique_ptr<PrefsStore> InMemory();
@@ -59,7 +60,8 @@ public:
     /// could not be changed (the value stays).
     bool DeleteKey(std::string_view key);
 
-    /// True when values are written to a file (false for InMemory or after a failed open).
+    /// True when values are written to a file (false for InMemory, or while the file cannot be
+    /// opened).
     bool IsPersistent() const { return file_ != nullptr; }
 
 private:
@@ -67,7 +69,13 @@ private:
 
     PrefsStore();
     bool Put(std::string_view key, Value value);
+    /// Opens the file at path_ and reads its values. False when it cannot be opened.
+    bool OpenFile();
+    /// True when writes can go on: the file is open (opened now if it was not), or the store is
+    /// in memory by design. False (logged, reported) while the file cannot be opened.
+    bool EnsureFile();
 
+    std::filesystem::path path_;  // empty for a store in memory by design
     std::unique_ptr<SqliteKeyValueFile> file_;
     std::unordered_map<std::string, Value, StringKeyHash, std::equal_to<>> values_;
 };

@@ -3,9 +3,11 @@
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
+#include "engine/platform/StoreWriteFailures.h"
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -92,7 +94,11 @@ std::unique_ptr<SaveStore> SaveStore::Open(const fs::path& file) {
             } else if (t == "int" && isInt64 && value->get<std::int64_t>() >= std::numeric_limits<int>::min() &&
                        value->get<std::int64_t>() <= std::numeric_limits<int>::max()) {
                 decoded = static_cast<int>(value->get<std::int64_t>());
-            } else if (t == "float" && value->is_number()) {
+            } else if (t == "float" && value->is_number() &&
+                       std::abs(value->get<double>()) <= std::numeric_limits<float>::max()) {
+                // Beyond a float's range is no value this store wrote (it writes infinities
+                // as null): an unreadable entry, not an infinity that the next save turns
+                // into a NaN.
                 decoded = static_cast<float>(value->get<double>());
             } else if (t == "float" && value->is_null()) {
                 decoded = std::numeric_limits<float>::quiet_NaN();  // JSON has no NaN: written as null
@@ -184,10 +190,13 @@ bool SaveStore::WriteFile() const {
         text = doc.dump(1, '\t', false, json::error_handler_t::replace);
     } catch (const std::exception& e) {
         log::Error("{}: cannot encode the save data ({})", path_.string(), e.what());
+        StoreWriteFailures::Report(path_);
         return false;
     }
     text.push_back('\n');
-    return AtomicFile::Write(path_, text);
+    if (AtomicFile::Write(path_, text)) return true;
+    StoreWriteFailures::Report(path_);
+    return false;
 }
 
 }  // namespace engine::platform

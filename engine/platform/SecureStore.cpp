@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/SqliteKeyValueFile.h"
+#include "engine/platform/StoreWriteFailures.h"
 
 #include <sodium.h>
 #include <sys/stat.h>
@@ -192,32 +193,53 @@ std::unique_ptr<SecureStore> SecureStore::InMemory() {
 
 std::unique_ptr<SecureStore> SecureStore::Open(const fs::path& dataFolder) {
     std::unique_ptr<SecureStore> store{new SecureStore()};
+    store->folder_ = dataFolder;
+    AtomicFile::RemoveStaleTemporaries(dataFolder / kKeyFileName);
+    store->OpenFiles();
+    return store;
+}
+
+bool SecureStore::OpenFiles() {
     if (sodium_init() < 0) {
-        log::Error("libsodium failed to start; secure values live in memory only this run");
-        return store;
+        log::Error("libsodium failed to start; secure values cannot be saved");
+        return false;
     }
-    const fs::path keyFile = dataFolder / kKeyFileName;
-    AtomicFile::RemoveStaleTemporaries(keyFile);
-    if (LoadOrCreateKey(keyFile, store->key_) != KeyLoad::Ok) {
-        log::Error("no usable key in {}; secure values live in memory only this run",
-                   keyFile.string());
-        return store;
+    const fs::path keyFile = folder_ / kKeyFileName;
+    if (LoadOrCreateKey(keyFile, key_) != KeyLoad::Ok) {
+        log::Error("no usable key in {}; secure values cannot be saved while there is none", keyFile.string());
+        return false;
     }
     std::vector<SqliteKeyValueFile::Row> rows;
-    store->file_ = SqliteKeyValueFile::Open(dataFolder / kFileName, rows);
+    file_ = SqliteKeyValueFile::Open(folder_ / kFileName, rows);
+    if (!file_) return false;
+    values_.clear();
+    generation_ = 0;
     for (auto& row : rows) {
         const auto* blob = std::get_if<SqliteKeyValueFile::Blob>(&row.value);
         std::optional<Opened> opened;
-        if (row.type == kRowTagSealed && blob != nullptr) opened = OpenSealed(store->key_, row.key, blob->bytes);
+        if (row.type == kRowTagSealed && blob != nullptr) opened = OpenSealed(key_, row.key, blob->bytes);
         if (!opened) {
             // The row stays in the file: a later Set replaces it, nothing else touches it.
-            store->WarnOnce(row.key, "its sealed value does not open (edited, moved or damaged)");
+            WarnOnce(row.key, "its sealed value does not open (edited, moved or damaged)");
             continue;
         }
-        store->generation_ = std::max(store->generation_, opened->generation);
-        store->values_.emplace(std::move(row.key), std::move(opened->value));
+        generation_ = std::max(generation_, opened->generation);
+        values_.emplace(std::move(row.key), std::move(opened->value));
     }
-    return store;
+    return true;
+}
+
+bool SecureStore::EnsureFiles() {
+    if (file_ || folder_.empty()) return true;
+    // The key or the file could not be opened at start (or at the last write): nothing written
+    // since is on disk, so nothing is taken until both open.
+    if (OpenFiles()) {
+        log::Info("{} opened; secure values are saved again", (folder_ / kFileName).string());
+        return true;
+    }
+    log::Error("{}: not saved, the store cannot be opened; the next write tries again", (folder_ / kFileName).string());
+    StoreWriteFailures::Report(folder_ / kFileName);
+    return false;
 }
 
 void SecureStore::WarnOnce(std::string_view key, std::string_view why) const {
@@ -260,6 +282,7 @@ bool SecureStore::HasKey(std::string_view key) const { return values_.find(key) 
 
 bool SecureStore::DeleteKey(std::string_view key) {
     // Also clears a row that did not open and so was never in memory.
+    if (!EnsureFiles()) return false;
     if (file_ && !file_->Remove(key)) return false;
     if (const auto it = values_.find(key); it != values_.end()) values_.erase(it);
     if (mirror_) mirror_(SealedCopy());
@@ -280,7 +303,7 @@ bool SecureStore::Put(std::string_view key, Value value) {
     // A value that did not reach the disk is not taken (a coin balance shown but never saved
     // would be lost at the next launch): memory keeps what the disk holds, and the next write
     // tries again.
-    if (!Write(key, value, generation_ + 1)) return false;
+    if (!EnsureFiles() || !Write(key, value, generation_ + 1)) return false;
     ++generation_;
     const auto it = values_.find(key);
     if (it != values_.end()) {

@@ -30,7 +30,8 @@ public:
     static constexpr std::string_view kKeyFileName = "secure.key";
 
     /// Opens the store in the data folder: reads or creates the key file, then the sealed values.
-    /// Never fails: without a usable key or file the store keeps values in memory only (logged).
+    /// Never fails: without a usable key or file, writes fail (logged) until both open, which
+    /// each write tries again.
     static std::unique_ptr<SecureStore> Open(const std::filesystem::path& dataFolder);
     /// A store that lives in memory only (nothing is saved).
     static std::unique_ptr<SecureStore> InMemory();
@@ -60,7 +61,8 @@ public:
     /// could not be changed (the value stays).
     bool DeleteKey(std::string_view key);
 
-    /// True when values are written to a file (false for InMemory or without a usable key).
+    /// True when values are written to a file (false for InMemory, or while the key or the file
+    /// cannot be opened).
     bool IsPersistent() const { return file_ != nullptr; }
 
     // Rollback detection. Every write seals the store's generation (one more than the last) with
@@ -87,6 +89,11 @@ private:
 
     SecureStore();
     bool Put(std::string_view key, Value value);
+    /// Reads or makes the key, then opens the file and reads its values. False when either fails.
+    bool OpenFiles();
+    /// True when writes can go on: the files are open (opened now if they were not), or the store
+    /// is in memory by design. False (logged, reported) while they cannot be opened.
+    bool EnsureFiles();
     /// Seals and writes one value at the given generation. True when on disk (or in memory only).
     bool Write(std::string_view key, const Value& value, std::uint64_t generation);
     /// Logs once per key that its value is treated as absent.
@@ -94,6 +101,7 @@ private:
     template <typename T>
     const T* Find(std::string_view key) const;
 
+    std::filesystem::path folder_;  // empty for a store in memory by design
     std::unique_ptr<SqliteKeyValueFile> file_;
     Key key_{};
     std::uint64_t generation_ = 0;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
+#include "engine/platform/StoreWriteFailures.h"
 
 #include <cerrno>
 #include <cstring>
@@ -48,7 +49,7 @@ std::unique_ptr<SqliteKeyValueFile> SqliteKeyValueFile::Open(const fs::path& fil
         if (result == OpenResult::Ok) return store;
         store->CloseHandles();
         if (result == OpenResult::Failed || attempt == 1) {
-            log::Error("cannot open {} ({}); its values live in memory only this run",
+            log::Error("cannot open {} ({}); nothing is saved to it while it cannot be opened",
                        file.string(), why);
             break;
         }
@@ -193,6 +194,7 @@ bool SqliteKeyValueFile::Put(std::string_view key, std::int64_t type, const Valu
     sqlite3_clear_bindings(put_);
     if (rc != SQLITE_DONE) {
         log::Error("{}: cannot save key \"{}\" ({})", path_.string(), key, sqlite3_errmsg(db_));
+        StoreWriteFailures::Report(path_);
         return false;
     }
     return true;
@@ -206,6 +208,7 @@ bool SqliteKeyValueFile::Remove(std::string_view key) {
     sqlite3_clear_bindings(remove_);
     if (rc != SQLITE_DONE) {
         log::Error("{}: cannot delete key \"{}\" ({})", path_.string(), key, sqlite3_errmsg(db_));
+        StoreWriteFailures::Report(path_);
         return false;
     }
     return true;

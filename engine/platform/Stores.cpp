@@ -57,17 +57,16 @@ bool Stores::Open(const std::filesystem::path& dataFolder) {
     s.save = SaveStore::Open(dataFolder / SaveStore::kFileName);
     // The other two stores each keep a sealed copy of the secure store, so that putting back
     // an older secure.db is seen (and undone) at the next start.
-    if (s.secure->IsPersistent()) {
-        // Each copy is taken only when it is newer than the store is by then: the higher wins.
-        s.secure->CatchUp(s.prefs->GetString(kSecureCopyKey), PrefsStore::kFileName);
-        s.secure->CatchUp(s.save->LoadString(kSecureCopyKey), SaveStore::kFileName);
-        PrefsStore* prefs = s.prefs.get();
-        SaveStore* save = s.save.get();
-        s.secure->SetMirror([prefs, save](const std::string& copy) {
-            prefs->SetString(kSecureCopyKey, copy);
-            save->SaveString(kSecureCopyKey, copy);
-        });
-    }
+    // Each copy is taken only when it is newer than the store is by then: the higher wins. (A
+    // store that could not open takes no copy; its writes wait until it opens.)
+    s.secure->CatchUp(s.prefs->GetString(kSecureCopyKey), PrefsStore::kFileName);
+    s.secure->CatchUp(s.save->LoadString(kSecureCopyKey), SaveStore::kFileName);
+    PrefsStore* prefs = s.prefs.get();
+    SaveStore* save = s.save.get();
+    s.secure->SetMirror([prefs, save](const std::string& copy) {
+        prefs->SetString(kSecureCopyKey, copy);
+        save->SaveString(kSecureCopyKey, copy);
+    });
     s.open = true;
     return true;
 }

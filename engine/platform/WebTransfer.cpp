@@ -26,6 +26,8 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
     return bytes;
 }
 
+}  // namespace
+
 size_t OnHeaderLine(char* data, size_t size, size_t count, void* user) {
     auto& t = *static_cast<WebRequest::Transfer*>(user);
     const size_t bytes = size * count;
@@ -49,8 +51,6 @@ size_t OnHeaderLine(char* data, size_t size, size_t count, void* user) {
     }
     return bytes;
 }
-
-}  // namespace
 
 void EnsureCurlReady() {
     static std::once_flag once;

@@ -34,6 +34,11 @@ struct WebRequest::Transfer {
 
 namespace detail {
 
+/// libcurl's header callback: reads one received line of a response's head (status line,
+/// field or the blank line that ends it) into the transfer, and refuses the transfer (returns
+/// 0) once the head passes its cap. `user` is the WebRequest::Transfer.
+size_t OnHeaderLine(char* data, size_t size, size_t count, void* user);
+
 /// Sets libcurl up once for the process.
 void EnsureCurlReady();
 

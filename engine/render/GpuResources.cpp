@@ -1,6 +1,7 @@
 #include "engine/render/GpuResources.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/MipLevels.h"
 
 #include <cstddef>
 
@@ -82,7 +83,14 @@ void GpuTexture::Create(int w, int h, GLenum format, const void* pixels, bool mi
     g.TexParameteri(glc::kTexture2D, glc::kTextureWrapT, wrap);
     g.TexParameteri(glc::kTexture2D, glc::kTextureMagFilter, GLint(glc::kLinear));
     g.TexParameteri(glc::kTexture2D, glc::kTextureMinFilter, GLint(mipmaps ? glc::kLinearMipmapLinear : glc::kLinear));
-    if (mipmaps) g.GenerateMipmap(glc::kTexture2D);
+    if (mipmaps && pixels) {
+        const int channels = format == glc::kR8 ? 1 : 4;
+        int level = 1;
+        for (const MipLevel& m : MipLevelsBelow(static_cast<const uint8_t*>(pixels), w, h, channels))
+            g.TexImage2D(glc::kTexture2D, level++, GLint(format), m.width, m.height, 0, external, glc::kUnsignedByte, m.pixels.data());
+    } else if (mipmaps) {
+        g.GenerateMipmap(glc::kTexture2D);
+    }
 }
 
 void GpuTexture::UpdateRows(int y0, int y1, GLenum format, const uint8_t* pixels) {

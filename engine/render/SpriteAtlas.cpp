@@ -1,14 +1,17 @@
 #include "engine/render/SpriteAtlas.h"
 
+#include "engine/content/AssetCache.h"
 #include "engine/content/Content.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
+#include "engine/core/ParallelFor.h"
 #include "engine/ui/Sprites.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace engine::render {
 
@@ -129,44 +132,61 @@ SpriteAtlas& SpriteAtlas::Main() {
     return atlas;
 }
 
-bool SpriteAtlas::AddRecipe(std::string_view name, const Json& j, std::string_view source) {
-    const auto fail = [&](const std::string& why) {
+namespace {
+
+// Raise whenever painting draws other pixels from the same shapes: the cached sprites of
+// earlier builds are then painted again.
+constexpr uint32_t kPainterVersion = 1;
+constexpr const char* kCacheKind = "sprites";
+
+/// A sprite's recipe as read: its size, border and shapes.
+struct SpriteRecipe {
+    std::string name;
+    int w = 0, h = 0;
+    Vec4 border{0.0f};
+    std::vector<Shape> shapes;
+    std::string text;  // the recipe as read, what the cache is keyed on
+};
+
+std::optional<SpriteRecipe> ParseSprite(std::string_view name, const Json& j, std::string_view source) {
+    const auto fail = [&](const std::string& why) -> std::optional<SpriteRecipe> {
         log::Warn("{}: sprites.{}: {}; sprite skipped", source, name, why);
         Content::CountWarning();
-        return false;
+        return std::nullopt;
     };
     if (!j.is_object()) return fail("not an object");
     Vec2 size;
     if (!ReadVec2(json::Member(j, "size"), size) || size.x < 1 || size.y < 1 || size.x > kMaxSpriteSide ||
         size.y > kMaxSpriteSide)
         return fail("size must be [w, h] within 1.." + std::to_string(kMaxSpriteSide));
-    Vec4 border(0.0f);
+    SpriteRecipe r;
     if (const Json* b = json::Member(j, "border")) {
-        if (!detail::ReadScalar(*b, border) || glm::any(glm::lessThan(border, Vec4(0.0f))))
+        if (!detail::ReadScalar(*b, r.border) || glm::any(glm::lessThan(r.border, Vec4(0.0f))))
             return fail("border must be [left, bottom, right, top] >= 0");
     }
     const Json* shapes = json::Member(j, "shapes");
     if (!shapes || !shapes->is_array()) return fail("needs a list of shapes");
-    std::vector<Shape> list;
     for (size_t i = 0; i < shapes->size(); ++i) {
         Shape s;
         std::string why;
         if (!ParseShape((*shapes)[i], s, why)) return fail("shapes[" + std::to_string(i) + "]: " + why);
-        list.push_back(std::move(s));
+        r.shapes.push_back(std::move(s));
     }
+    r.name = std::string(name);
+    r.w = int(size.x);
+    r.h = int(size.y);
+    r.text = j.dump();
+    return r;
+}
 
-    Painted p;
-    p.w = int(size.x);
-    p.h = int(size.y);
-    p.info.name = std::string(name);
-    p.info.size = Vec2(float(p.w), float(p.h));
-    p.info.border = border;
-    p.rgba.assign(size_t(p.w) * size_t(p.h) * 4, 0);
-    for (int y = 0; y < p.h; ++y) {
-        for (int x = 0; x < p.w; ++x) {
+/// Paints the shapes in order, straight alpha, rows bottom-up.
+std::vector<uint8_t> Paint(const SpriteRecipe& r) {
+    std::vector<uint8_t> rgba(size_t(r.w) * size_t(r.h) * 4, 0);
+    for (int y = 0; y < r.h; ++y) {
+        for (int x = 0; x < r.w; ++x) {
             const Vec2 at(float(x) + 0.5f, float(y) + 0.5f);
             Color c(0.0f);
-            for (const Shape& s : list) {
+            for (const Shape& s : r.shapes) {
                 const float cover = std::clamp((0.5f - Distance(s, at)) / s.soft, 0.0f, 1.0f);
                 if (cover <= 0.0f) continue;
                 if (s.cut) {
@@ -181,17 +201,83 @@ bool SpriteAtlas::AddRecipe(std::string_view name, const Json& j, std::string_vi
                     c = Color(rgb, outA);
                 }
             }
-            uint8_t* px = &p.rgba[(size_t(y) * size_t(p.w) + size_t(x)) * 4];
+            uint8_t* px = &rgba[(size_t(y) * size_t(r.w) + size_t(x)) * 4];
             for (int k = 0; k < 4; ++k) px[k] = uint8_t(std::clamp(c[k], 0.0f, 1.0f) * 255.0f + 0.5f);
         }
     }
+    return rgba;
+}
+
+uint64_t CacheKey(const std::vector<SpriteRecipe>& recipes) {
+    StateHash key = AssetCache::Key(kPainterVersion);
+    key.Add(uint64_t(recipes.size()));
+    for (const SpriteRecipe& r : recipes) key.Add(std::string_view(r.name)).Add(std::string_view(r.text));
+    return key.value();
+}
+
+bool ReadCached(std::string_view bytes, const std::vector<SpriteRecipe>& recipes, std::vector<std::vector<uint8_t>>& out) {
+    AssetCache::Reader in(bytes);
+    uint32_t count = 0;
+    if (!in.Get(count) || count != recipes.size()) return false;
+    out.resize(count);
+    std::string name;
+    for (uint32_t i = 0; i < count; ++i) {
+        const size_t pixelBytes = size_t(recipes[i].w) * size_t(recipes[i].h) * 4;
+        if (!in.Get(name) || name != recipes[i].name || !in.GetArray(out[i], pixelBytes) || out[i].size() != pixelBytes)
+            return false;
+    }
+    return in.done();
+}
+
+/// The pixels of every recipe, in order: from the asset cache when it holds them, else painted
+/// (spread over the cores) and stored there.
+std::vector<std::vector<uint8_t>> PaintAll(const std::vector<SpriteRecipe>& recipes) {
+    const uint64_t key = CacheKey(recipes);
+    AssetCache& cache = AssetCache::Main();
+    std::vector<std::vector<uint8_t>> pixels;
+    if (std::optional<AssetCache::Blob> blob = cache.Load(kCacheKind, key)) {
+        if (ReadCached(blob->payload(), recipes, pixels)) {
+            log::Info("sprites: {} read from the asset cache", pixels.size());
+            return pixels;
+        }
+        log::Warn("asset cache: {} does not match the recipes; painting the sprites again", cache.FileFor(kCacheKind).string());
+    }
+    pixels.assign(recipes.size(), {});
+    ParallelFor(recipes.size(), [&](size_t i) { pixels[i] = Paint(recipes[i]); });
+    if (cache.enabled()) {
+        AssetCache::Writer out;
+        out.Put(uint32_t(pixels.size()));
+        for (size_t i = 0; i < pixels.size(); ++i) out.Put(std::string_view(recipes[i].name)).PutArray(pixels[i]);
+        cache.Store(kCacheKind, key, out);
+    }
+    return pixels;
+}
+
+}  // namespace
+
+void SpriteAtlas::Put(SpriteInfo info, int w, int h, std::vector<uint8_t> rgba) {
+    Painted p;
+    p.info = std::move(info);
+    p.w = w;
+    p.h = h;
+    p.rgba = std::move(rgba);
     for (Painted& existing : painted_) {
         if (existing.info.name == p.info.name) {
             existing = std::move(p);
-            return true;
+            return;
         }
     }
     painted_.push_back(std::move(p));
+}
+
+bool SpriteAtlas::AddRecipe(std::string_view name, const Json& j, std::string_view source) {
+    std::optional<SpriteRecipe> r = ParseSprite(name, j, source);
+    if (!r) return false;
+    SpriteInfo info;
+    info.name = r->name;
+    info.size = Vec2(float(r->w), float(r->h));
+    info.border = r->border;
+    Put(std::move(info), r->w, r->h, Paint(*r));
     return true;
 }
 
@@ -206,6 +292,7 @@ int SpriteAtlas::LoadFolder(const std::filesystem::path& folder) {
         log::Warn("sprites: no folder '{}'; images draw as plain rectangles", folder.string());
     }
     std::sort(files.begin(), files.end());
+    std::vector<SpriteRecipe> recipes;
     for (const auto& file : files) {
         const std::optional<Json> doc = Content::ReadJson(file, 1u << 20);
         if (!doc) continue;
@@ -216,8 +303,18 @@ int SpriteAtlas::LoadFolder(const std::filesystem::path& folder) {
             Content::CountWarning();
             continue;
         }
-        for (auto it = sprites->begin(); it != sprites->end(); ++it)
-            AddRecipe(it.key(), it.value(), file.filename().string());
+        for (auto it = sprites->begin(); it != sprites->end(); ++it) {
+            if (std::optional<SpriteRecipe> r = ParseSprite(it.key(), it.value(), file.filename().string()))
+                recipes.push_back(std::move(*r));
+        }
+    }
+    std::vector<std::vector<uint8_t>> pixels = PaintAll(recipes);
+    for (size_t i = 0; i < recipes.size(); ++i) {
+        SpriteInfo info;
+        info.name = recipes[i].name;
+        info.size = Vec2(float(recipes[i].w), float(recipes[i].h));
+        info.border = recipes[i].border;
+        Put(std::move(info), recipes[i].w, recipes[i].h, std::move(pixels[i]));
     }
     Pack();
     return int(sprites_.size());

@@ -1,7 +1,8 @@
 #pragma once
 // The flat sprites of the interface, decals and particles, drawn at start-up from shape lists
 // (the "sprites" object of content/textures/*.json) and packed into one RGBA atlas. Every
-// sprite's pixel size is registered with ui::Sprites. Needs no GL.
+// sprite's pixel size is registered with ui::Sprites. What LoadFolder paints is kept in the asset
+// cache (engine/content/AssetCache.h) and read back on later launches. Needs no GL.
 //
 // A sprite: "size": [w, h] pixels, "border": [left, bottom, right, top] pixels kept unstretched
 // when nine-sliced, and "shapes": painted in order, each one of
@@ -70,6 +71,8 @@ public:
     void Clear();
 
 private:
+    void Put(SpriteInfo info, int w, int h, std::vector<uint8_t> rgba);
+
     struct Painted {
         SpriteInfo info;
         int w = 0, h = 0;

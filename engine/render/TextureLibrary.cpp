@@ -1,8 +1,10 @@
 #include "engine/render/TextureLibrary.h"
 
+#include "engine/content/AssetCache.h"
 #include "engine/content/Content.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
+#include "engine/core/ParallelFor.h"
 
 #include <nlohmann/json.hpp>
 
@@ -308,6 +310,62 @@ bool TextureLibrary::ParseRecipe(std::string_view name, const Json& j, std::stri
     return true;
 }
 
+namespace {
+
+// Raise whenever Generate draws other pixels from the same recipe: the cached textures of
+// earlier builds are then made again.
+constexpr uint32_t kGeneratorVersion = 1;
+constexpr const char* kCacheKind = "textures";
+
+bool ReadCached(std::string_view bytes, const std::vector<TextureRecipe>& recipes, std::vector<TextureImage>& out) {
+    AssetCache::Reader in(bytes);
+    uint32_t count = 0;
+    if (!in.Get(count) || count != recipes.size()) return false;
+    const size_t pixelBytes = size_t(TextureLibrary::kSize) * TextureLibrary::kSize * 4;
+    out.resize(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        TextureImage& img = out[i];
+        if (!in.Get(img.name) || img.name != recipes[i].name || !in.Get(img.size) || img.size != TextureLibrary::kSize ||
+            !in.GetArray(img.rgba, pixelBytes) || img.rgba.size() != pixelBytes)
+            return false;
+    }
+    return in.done();
+}
+
+}  // namespace
+
+uint64_t TextureLibrary::CacheKey(const std::vector<std::pair<TextureRecipe, std::string>>& recipes) {
+    StateHash key = AssetCache::Key(kGeneratorVersion);
+    key.Add(kSize).Add(uint64_t(recipes.size()));
+    for (const auto& [recipe, text] : recipes) key.Add(std::string_view(recipe.name)).Add(std::string_view(text));
+    return key.value();
+}
+
+std::vector<TextureImage> TextureLibrary::GenerateAll(const std::vector<std::pair<TextureRecipe, std::string>>& recipes) {
+    std::vector<TextureRecipe> plain;
+    plain.reserve(recipes.size());
+    for (const auto& [recipe, text] : recipes) plain.push_back(recipe);
+    const uint64_t key = CacheKey(recipes);
+    AssetCache& cache = AssetCache::Main();
+    if (std::optional<AssetCache::Blob> blob = cache.Load(kCacheKind, key)) {
+        std::vector<TextureImage> images;
+        if (ReadCached(blob->payload(), plain, images)) {
+            log::Info("textures: {} read from the asset cache", images.size());
+            return images;
+        }
+        log::Warn("asset cache: {} does not match the recipes; making the textures again", cache.FileFor(kCacheKind).string());
+    }
+    std::vector<TextureImage> images(plain.size());
+    ParallelFor(plain.size(), [&](size_t i) { images[i] = Generate(plain[i]); });
+    if (cache.enabled()) {
+        AssetCache::Writer out;
+        out.Put(uint32_t(images.size()));
+        for (const TextureImage& img : images) out.Put(std::string_view(img.name)).Put(img.size).PutArray(img.rgba);
+        cache.Store(kCacheKind, key, out);
+    }
+    return images;
+}
+
 int TextureLibrary::LoadFolder(const std::filesystem::path& folder) {
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) {
@@ -320,7 +378,8 @@ int TextureLibrary::LoadFolder(const std::filesystem::path& folder) {
         if (entry.path().extension() == ".json") files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());
-    int added = 0;
+    // Every recipe with its text: the text is what the cached pixels are keyed on.
+    std::vector<std::pair<TextureRecipe, std::string>> recipes;
     for (const auto& file : files) {
         const std::optional<Json> doc = Content::ReadJson(file, 1u << 20);
         if (!doc) continue;
@@ -333,20 +392,20 @@ int TextureLibrary::LoadFolder(const std::filesystem::path& folder) {
         }
         for (auto it = textures->begin(); it != textures->end(); ++it) {
             TextureRecipe recipe;
-            if (ParseRecipe(it.key(), it.value(), file.filename().string(), recipe)) {
-                Add(recipe);
-                ++added;
-            }
+            if (ParseRecipe(it.key(), it.value(), file.filename().string(), recipe))
+                recipes.emplace_back(std::move(recipe), it.value().dump());
         }
     }
+    for (TextureImage& img : GenerateAll(recipes)) Put(std::move(img));
     EnsurePlain();
-    return added;
+    return int(recipes.size());
 }
 
-void TextureLibrary::Add(const TextureRecipe& recipe) {
-    TextureImage img = Generate(recipe);
+void TextureLibrary::Add(const TextureRecipe& recipe) { Put(Generate(recipe)); }
+
+void TextureLibrary::Put(TextureImage img) {
     for (TextureImage& existing : images_) {
-        if (existing.name == recipe.name) {
+        if (existing.name == img.name) {
             existing = std::move(img);
             ++version_;
             return;

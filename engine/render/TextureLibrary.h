@@ -2,7 +2,8 @@
 // The surface textures of the world, made at start-up from recipes (content/textures/*.json,
 // the "textures" object of each file): sand, stone, brick, ice, metal, wood, camouflage, skin,
 // plain, ... Every texture tiles seamlessly and has the same size, so the renderer keeps them
-// as layers of one texture array. Needs no GL.
+// as layers of one texture array. What LoadFolder makes is kept in the asset cache
+// (engine/content/AssetCache.h) and read back on later launches. Needs no GL.
 //
 // Recipe keys: "pattern" (solid, noise, cells, cracks, bricks, planks, plates, blobs),
 // "colors" (two or more "#rrggbb"; blobs use each in turn), "edge" / "mortar" (lines between
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine::render {
@@ -67,6 +69,8 @@ public:
     static bool ParseRecipe(std::string_view name, const Json& j, std::string_view source, TextureRecipe& out);
     /// Generates and adds (or replaces) a texture.
     void Add(const TextureRecipe& recipe);
+    /// Adds (or replaces) a texture made elsewhere.
+    void Put(TextureImage image);
     /// Makes sure "plain" exists (it is what unknown names draw).
     void EnsurePlain();
 
@@ -81,6 +85,12 @@ public:
 
     /// Makes the pixels of a recipe.
     static TextureImage Generate(const TextureRecipe& recipe, int size = kSize);
+    /// The textures of these recipes (each with its text as read), in order: from the asset
+    /// cache when it holds them, else generated (spread over the cores) and stored there.
+    static std::vector<TextureImage> GenerateAll(const std::vector<std::pair<TextureRecipe, std::string>>& recipes);
+    /// What the cached textures of these recipes are keyed on: their names and texts, the size
+    /// and the generator's version.
+    static uint64_t CacheKey(const std::vector<std::pair<TextureRecipe, std::string>>& recipes);
 
 private:
     std::vector<TextureImage> images_;

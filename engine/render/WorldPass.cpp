@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/MipLevels.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/Shaders.h"
 #include "engine/render/TextureLibrary.h"
@@ -76,7 +77,22 @@ void WorldPass::SyncTextures() {
     g.TexParameteri(glc::kTexture2DArray, glc::kTextureWrapT, GLint(glc::kRepeat));
     g.TexParameteri(glc::kTexture2DArray, glc::kTextureMagFilter, GLint(glc::kLinear));
     g.TexParameteri(glc::kTexture2DArray, glc::kTextureMinFilter, GLint(glc::kLinearMipmapLinear));
-    g.GenerateMipmap(glc::kTexture2DArray);
+    // Each layer's levels are made on the CPU (see MipLevels.h) and go up a level at a time.
+    const size_t layerBytes = size_t(size) * size_t(size) * 4;
+    std::vector<std::vector<MipLevel>> chains(static_cast<size_t>(textureCount_));
+    for (size_t i = 0; i < chains.size() && (i + 1) * layerBytes <= layers.size(); ++i)
+        chains[i] = MipLevelsBelow(layers.data() + i * layerBytes, size, size, 4);
+    std::vector<uint8_t> level;
+    for (size_t l = 0; !chains.empty() && l < chains.front().size(); ++l) {
+        const MipLevel& first = chains.front()[l];
+        level.clear();
+        for (const auto& chain : chains) {
+            if (l < chain.size()) level.insert(level.end(), chain[l].pixels.begin(), chain[l].pixels.end());
+            else level.insert(level.end(), first.pixels.size(), uint8_t(255));
+        }
+        g.TexImage3D(glc::kTexture2DArray, GLint(l + 1), GLint(glc::kRgba8), first.width, first.height, textureCount_, 0,
+                     glc::kRgba, glc::kUnsignedByte, level.data());
+    }
     textureVersion_ = lib.version();
 }
 

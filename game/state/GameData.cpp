@@ -24,7 +24,16 @@ bool GameData::AddMoney(int count) {
     const long long sum = static_cast<long long>(GetMoneyCount()) + count;
     const long long clamped = std::clamp<long long>(sum, std::numeric_limits<int>::min(),
                                                     std::numeric_limits<int>::max());
-    if (Stores::Secure().SetInt(keys::HasCoinCount.name, static_cast<int>(clamped))) return true;
+    if (Stores::Secure().SetInt(keys::HasCoinCount.name, static_cast<int>(clamped))) {
+        // The balance is on disk from here on: what a crash check holds the next launch to. A
+        // run without a data folder keeps it for the run only, and says so.
+        if (Stores::Secure().IsPersistent()) {
+            engine::log::Info("coin balance saved: {}", clamped);
+        } else {
+            engine::log::Info("coin balance {} (kept for this run only)", clamped);
+        }
+        return true;
+    }
     engine::log::Error("{} coins could not be saved; the balance stays {} and the next coin write tries again",
                        count, GetMoneyCount());
     return false;

@@ -25,7 +25,19 @@ int64_t ToMillis(Clock::time_point t) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
 }
 
-Clock::time_point FromMillis(int64_t ms) { return Clock::time_point(std::chrono::milliseconds(ms)); }
+// A time kept in the state file, in milliseconds since 1970; nothing for what is no integer or
+// no time this client can have written: before 1970, or past half the clock's range (about
+// 2116). A file edited by hand must overflow neither the conversion to the clock's nanoseconds
+// nor the throttle's "now - then".
+std::optional<Clock::time_point> ReadMillis(const json& value) {
+    if (!value.is_number_integer()) return std::nullopt;
+    constexpr int64_t kLatest =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::duration::max()).count() / 2;
+    if (value.is_number_unsigned() && value.get<uint64_t>() > static_cast<uint64_t>(kLatest)) return std::nullopt;
+    const int64_t ms = value.get<int64_t>();
+    if (ms < 0 || ms > kLatest) return std::nullopt;
+    return Clock::time_point(std::chrono::duration_cast<Clock::duration>(std::chrono::milliseconds(ms)));
+}
 
 Clock::time_point Now() { return engine::platform::CurrentClock().Now(); }
 
@@ -108,11 +120,12 @@ void LocalRemoteConfig::LoadState() {
         return;
     }
     if (const auto it = j.find("active"); it != j.end() && it->is_object()) active_ = ReadTexts(*it, stateFile_.string());
-    if (const auto it = j.find("fetchTime"); it != j.end() && it->is_number_integer())
-        info_.fetchTime = FromMillis(it->get<int64_t>());
+    if (const auto it = j.find("fetchTime"); it != j.end()) {
+        if (const auto when = ReadMillis(*it)) info_.fetchTime = *when;
+    }
     if (const auto it = j.find("fetchTimes"); it != j.end() && it->is_array()) {
         for (const json& t : *it) {
-            if (t.is_number_integer()) fetchTimes_.push_back(FromMillis(t.get<int64_t>()));
+            if (const auto when = ReadMillis(t)) fetchTimes_.push_back(*when);
         }
         std::sort(fetchTimes_.begin(), fetchTimes_.end());
         while (fetchTimes_.size() > static_cast<size_t>(settings_.maxFetchesPerWindow)) fetchTimes_.pop_front();

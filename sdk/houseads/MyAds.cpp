@@ -1,5 +1,7 @@
 #include "sdk/houseads/MyAds.h"
 
+#include "sdk/houseads/HouseAdConfig.h"
+
 #include "engine/core/ComponentType.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -12,7 +14,6 @@
 #include "sdk/root/BuildConfig.h"
 
 #include <algorithm>
-#include <charconv>
 
 namespace OrloSDK {
 
@@ -27,25 +28,6 @@ void AddOnce(std::vector<int>& list, int id) {
     if (!Has(list, id)) list.push_back(id);
 }
 void Remove(std::vector<int>& list, int id) { list.erase(std::remove(list.begin(), list.end(), id), list.end()); }
-
-std::optional<int> ReadPriority(std::string_view text) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-    return value;
-}
-
-std::vector<std::string> Split(std::string_view text, char separator) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (;;) {
-        const size_t at = text.find(separator, start);
-        parts.emplace_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
-        if (at == std::string_view::npos) break;
-        start = at + 1;
-    }
-    return parts;
-}
 
 // Where a downloaded video waits until a picture of it decodes: a temporary name of its cache
 // file, so that what a cut-off run leaves there is swept like any other.
@@ -123,31 +105,20 @@ void MyAds::ReadConfig(Kind k, std::string_view text) {
     k.firstShow.clear();
     if (k.needShow) k.needShow->clear();
     k.text = std::string(text);
-    k.lines = Split(text, '\n');
-    k.records.assign(1, {});
-    if (k.lines.size() < 2) return;
+    HouseAdConfig config = HouseAdConfig::Read(text, k.name, k.fields, kMaxRecords);
+    k.lines = std::move(config.lines);
+    k.records = std::move(config.records);
     const std::string& self = BuildConfig::Current().appId;
-    const size_t count = std::min(k.lines.size(), static_cast<size_t>(kMaxRecords) + 1);
-    for (size_t i = 1; i < count; ++i) {
-        std::vector<std::string> fields = Split(k.lines[i], '\t');
-        const auto priority = fields.size() >= k.fields ? ReadPriority(fields[3]) : std::nullopt;
-        if (!priority) {
-            // A short line or a priority that is no number ends the file here; what came before
-            // stays, and nothing is downloaded.
-            engine::log::Warn("house {} configuration, line {}: {}; reading stops here", k.name, i + 1,
-                              fields.size() < k.fields ? "too few fields" : "the priority is not a number");
-            return;
-        }
-        fields.resize(k.fields);
-        k.records.push_back(std::move(fields));
+    for (size_t i = 1; i < k.records.size(); ++i) {
         const int id = static_cast<int>(i);
+        const int priority = HouseAdConfig::ReadPriority(Field(k.records, id, 3)).value_or(0);
         if (Field(k.records, id, 2) == self) continue;
-        if (*priority > 0) {
+        if (priority > 0) {
             AddOnce(k.ids, id);
             if (k.needShow) AddOnce(*k.needShow, id);
         }
-        if (*priority > 100) AddOnce(k.firstShow, id);
-        if (*priority <= 0) continue;
+        if (priority > 100) AddOnce(k.firstShow, id);
+        if (priority <= 0) continue;
         const std::filesystem::path local = k.icon ? IconAdLocalURL(id) : VideoAdLocalURL(id);
         // A download that the end of a run cut off left its temporary files; none is written now.
         engine::platform::AtomicFile::RemoveStaleTemporaries(local);
@@ -155,7 +126,8 @@ void MyAds::ReadConfig(Kind k, std::string_view text) {
         std::error_code ec;
         if (std::filesystem::is_regular_file(local, ec)) AddOnce(k.downloaded, id);
     }
-    if (k.lines.size() > count) engine::log::Warn("house {} configuration: only the first {} records are read", k.name, kMaxRecords);
+    // A bad line ends the file: what came before stays, and nothing is downloaded.
+    if (!config.complete) return;
     StartSequence(k.icon ? "IconAdDownloadChain" : "VideoAdDownloadChain", DownloadChain(k.icon));
 }
 
@@ -252,7 +224,7 @@ bool MyAds::HasVideoAd() {
     return true;
 }
 
-int MyAds::IconAdPriority(int id) const { return ReadPriority(Field(_iconAdss, id, 3)).value_or(0); }
+int MyAds::IconAdPriority(int id) const { return HouseAdConfig::ReadPriority(Field(_iconAdss, id, 3)).value_or(0); }
 std::string MyAds::IconADName(int id) const { return Field(_iconAdss, id, 1); }
 std::string MyAds::IconAdStoreURL(int id) const { return Field(_iconAdss, id, 5); }
 std::string MyAds::IconAdDownloadURL(int id) const { return Field(_iconAdss, id, 4); }
@@ -261,7 +233,7 @@ std::filesystem::path MyAds::IconAdLocalURL(int id) const {
 }
 bool MyAds::IconAdIsSelf(int id) const { return Field(_iconAdss, id, 2) == BuildConfig::Current().appId; }
 bool MyAds::HasDownloadIconAd(int id) const { return Has(HasDownloadedIconAdIdsList, id); }
-int MyAds::VideoAdPriority(int id) const { return ReadPriority(Field(_videoADss, id, 3)).value_or(0); }
+int MyAds::VideoAdPriority(int id) const { return HouseAdConfig::ReadPriority(Field(_videoADss, id, 3)).value_or(0); }
 std::string MyAds::VideoAdName(int id) const { return Field(_videoADss, id, 1); }
 std::string MyAds::VideoAdStoreURL(int id) const { return Field(_videoADss, id, 5); }
 std::string MyAds::VideoAdTitle(int id) const { return Field(_videoADss, id, 7); }

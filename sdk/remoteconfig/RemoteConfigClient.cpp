@@ -28,7 +28,10 @@ std::optional<int64_t> ConfigValue::LongValue() const {
     int64_t value = 0;
     const char* first = text_.data();
     const char* last = text_.data() + text_.size();
-    if (*first == '+') ++first;
+    if (*first == '+') {
+        ++first;
+        if (first != last && *first == '-') return std::nullopt;  // "+-5" is no number
+    }
     const auto [end, ec] = std::from_chars(first, last, value);
     if (ec != std::errc() || end != last) return std::nullopt;
     return value;

@@ -29,6 +29,7 @@ engine::GameObject* MyTips::ShowNotice(const char* templateName) {
 void MyTips::ShowVideoNotReadyTips() { ShowNotice("VideoNotReadyUI"); }
 void MyTips::ShowNotEnoughCoinsTips() { ShowNotice("NotEnoughCoinsUI"); }
 void MyTips::ShowNotEnoughDiamondsTips() { ShowNotice("NotEnoughDiamondsUI"); }
+void MyTips::ShowCouldNotSaveTips() { ShowNotice("CouldNotSaveUI"); }
 
 void MyTips::ShowCustomTips(std::string_view text) {
     if (engine::GameObject* made = ShowNotice("CustomTipsUI")) {

@@ -1,6 +1,6 @@
 #pragma once
 // Short notices that remove themselves after a second: no video ready, not enough coins or
-// diamonds, and a notice with any text. Each is a template created under the services root.
+// diamonds, progress that could not be saved, and a notice with any text. Each is a template created under the services root.
 
 #include "engine/core/Component.h"
 
@@ -20,6 +20,8 @@ public:
     void ShowNotEnoughCoinsTips();
     /// "NotEnoughDiamondsUI".
     void ShowNotEnoughDiamondsTips();
+    /// "CouldNotSaveUI": a write to the device's storage failed (the game tries again).
+    void ShowCouldNotSaveTips();
     /// "CustomTipsUI" with `text` in its first text label.
     void ShowCustomTips(std::string_view text);
 

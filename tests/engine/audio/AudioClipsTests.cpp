@@ -4,8 +4,10 @@
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/core/StateHash.h"
 
 #include "AudioTestSupport.h"
+#include "support/AssetCacheFolder.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 #include <array>
 #include <cmath>
 #include <fstream>
+#include <tuple>
 
 namespace {
 
@@ -210,3 +213,118 @@ TEST(AudioClips, SourceFieldsNameClipsOfTheMainRegistry) {
 }
 
 }  // namespace
+
+// --- synthesized clips kept in the asset cache ---
+
+namespace cached {
+
+constexpr const char* kBeeps = R"({"clips": {
+    "beep": {"layers": [{"osc": "square", "freq": 800, "duration": 0.1, "filter": {"type": "lowpass", "freq": 3000}}]},
+    "hiss": {"channels": 2, "layers": [{"osc": "noise", "duration": 0.2, "pan": -0.5, "env": {"a": 0.01, "r": 0.1}}]}}})";
+
+// Every clip's name, format and samples, in name order.
+std::vector<std::tuple<std::string, int, int, std::vector<float>>> Samples(const engine::AudioClips& clips) {
+    std::vector<std::tuple<std::string, int, int, std::vector<float>>> out;
+    for (const std::string& name : clips.Names()) {
+        const AudioClipPtr c = clips.Get(name);
+        out.emplace_back(name, c->channels(), c->frequency(),
+                         std::vector<float>(c->data(), c->data() + c->frames() * size_t(c->channels())));
+    }
+    return out;
+}
+
+auto LoadWith(const std::filesystem::path& recipes, const std::filesystem::path& cache) {
+    testsupport::AssetCacheFolder folder(cache);
+    engine::AudioClips clips;
+    clips.LoadFolder(recipes);
+    return Samples(clips);
+}
+
+}  // namespace cached
+
+TEST(AudioClipsCache, ALaterLoadReadsBackTheSynthesizedSamplesBitForBit) {
+    testsupport::TempDir dir;
+    const auto recipes = dir.Path() / "audio", cache = dir.Path() / "cache";
+    std::filesystem::create_directories(recipes);
+    Write(recipes / "beeps.json", cached::kBeeps);
+    const auto fresh = cached::LoadWith(recipes, {});
+    ASSERT_EQ(fresh.size(), 2u);
+
+    EXPECT_EQ(cached::LoadWith(recipes, cache), fresh);
+    ASSERT_TRUE(std::filesystem::exists(cache / "sounds.bin"));
+    engine::log::Capture capture;
+    EXPECT_EQ(cached::LoadWith(recipes, cache), fresh);
+    EXPECT_TRUE(capture.Contains("read from the asset cache"));
+}
+
+TEST(AudioClipsCache, AChangedRecipeOrADamagedFileIsSynthesizedAgain) {
+    testsupport::TempDir dir;
+    const auto recipes = dir.Path() / "audio", cache = dir.Path() / "cache";
+    std::filesystem::create_directories(recipes);
+    Write(recipes / "beeps.json", cached::kBeeps);
+    const auto before = cached::LoadWith(recipes, cache);
+
+    std::string changed = cached::kBeeps;
+    changed.replace(changed.find("800"), 3, "640");
+    Write(recipes / "beeps.json", changed);
+    const auto fresh = cached::LoadWith(recipes, {});
+    {
+        engine::log::Capture capture;
+        const auto after = cached::LoadWith(recipes, cache);
+        EXPECT_TRUE(capture.Contains("the sounds recipes or their generator changed"));
+        EXPECT_FALSE(capture.Contains("read from the asset cache"));
+        EXPECT_EQ(after, fresh);
+        EXPECT_NE(after, before);
+    }
+    {
+        // A byte of the samples flipped on disk.
+        std::fstream file(cache / "sounds.bin", std::ios::binary | std::ios::in | std::ios::out);
+        file.seekp(-9, std::ios::end);
+        file.put('\x7f');
+    }
+    {
+        engine::log::Capture capture;
+        EXPECT_EQ(cached::LoadWith(recipes, cache), fresh);
+        EXPECT_TRUE(capture.Contains("is unusable (checksum mismatch)"));
+    }
+    engine::log::Capture capture;
+    EXPECT_EQ(cached::LoadWith(recipes, cache), fresh);  // written again
+    EXPECT_TRUE(capture.Contains("read from the asset cache"));
+}
+
+TEST(AudioClipsCache, ALoadInTheBackgroundIsWaitedForOnTheRegistrysFirstUse) {
+    testsupport::TempDir dir;
+    Write(dir.Path() / "beeps.json", cached::kBeeps);
+    const auto fresh = cached::LoadWith(dir.Path(), {});
+    engine::AudioClips clips;
+    clips.LoadFolderOnceInBackground(dir.Path());
+    clips.LoadFolderOnceInBackground(dir.Path());  // once per folder
+    EXPECT_EQ(cached::Samples(clips), fresh);
+}
+
+// The cache trusts the synthesizer's version: samples that change for the same recipes without a
+// new version would be read back stale from every player's cache. This pins the samples of
+// recipes that use every kind of node.
+TEST(AudioClipsCache, TheSynthesizerMakesThePinnedSamples) {
+    testsupport::TempDir dir;
+    Write(dir.Path() / "beeps.json", cached::kBeeps);
+    Write(dir.Path() / "more.json", R"({"clips": {
+        "tune": {"sampleRate": 48000, "layers": [{"notes": "C4 E4 - G4 . C5+E5 x", "step": 0.05,
+                 "voice": {"osc": "saw", "freq": 1, "env": {"a": 0.005, "d": 0.02, "s": 0.5, "r": 0.01, "curve": "linear"}}}]},
+        "wobble": {"channels": 2, "loop": true, "length": 0.3, "layers": [
+            {"osc": "triangle", "duration": 0.3, "freq": {"from": 200, "to": 400, "time": 0.2}, "vibrato": {"rate": 6, "depth": 0.5}},
+            {"osc": "sine", "duration": 0.25, "freq": 90, "tremolo": {"rate": 4, "depth": 0.5, "random": true}, "pan": 0.7,
+             "drive": 3, "echo": {"delay": 0.05, "feedback": 0.4, "mix": 0.3}}]},
+        "rattle": {"peak": 0.8, "layers": [{"osc": "noise", "duration": 0.02, "clip": 0.5,
+                   "filter": [{"type": "bandpass", "freq": 2000, "q": 4}, {"type": "highpass", "freq": 300}],
+                   "repeat": {"count": 5, "every": 0.03, "timeJitter": 0.005, "pitchJitter": 2, "gainJitter": 0.3}}]}}})");
+    engine::log::Capture capture;
+    const auto made = cached::LoadWith(dir.Path(), {});
+    ASSERT_EQ(made.size(), 5u);
+    EXPECT_EQ(capture.Lines().size(), 1u) << capture.Lines().front();  // the summary line alone
+    engine::StateHash hash;
+    for (const auto& [name, channels, frequency, samples] : made)
+        hash.Add(std::string_view(name)).AddBytes(samples.data(), samples.size() * sizeof(float));
+    EXPECT_EQ(hash.value(), 0x4428e230f4b7a7c7ull) << "the samples changed: raise kSynthVersion in AudioClips.cpp, then pin " << std::hex
+                                    << hash.value();
+}

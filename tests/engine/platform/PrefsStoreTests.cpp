@@ -134,15 +134,23 @@ TEST_F(PrefsStoreTest, ATruncatedDatabaseIsSetAside) {
     EXPECT_EQ(store->GetInt("after"), 1);
 }
 
-TEST_F(PrefsStoreTest, AFolderThatCannotHoldTheFileGivesAMemoryOnlyStore) {
+TEST_F(PrefsStoreTest, AFolderThatCannotHoldTheFileTakesNoWriteUntilItCan) {
     const fs::path blocker = dir.Path() / "plain-file";
     std::ofstream(blocker) << "x";
     log::Capture capture;
-    auto memoryOnly = PrefsStore::Open(blocker / "prefs.db");
-    EXPECT_FALSE(memoryOnly->IsPersistent());
-    memoryOnly->SetInt("a", 4);
-    EXPECT_EQ(memoryOnly->GetInt("a"), 4);
-    EXPECT_TRUE(capture.Contains("memory only"));
+    auto late = PrefsStore::Open(blocker / "prefs.db");
+    EXPECT_FALSE(late->IsPersistent());
+    // Shown now but gone at the next launch: not taken.
+    EXPECT_FALSE(late->SetInt("a", 4));
+    EXPECT_EQ(late->GetInt("a"), 0);
+    EXPECT_TRUE(capture.Contains("cannot open"));
+    // The folder can hold it now: the next write opens the file and lands.
+    fs::remove(blocker);
+    fs::create_directory(blocker);
+    EXPECT_TRUE(late->SetInt("a", 5));
+    EXPECT_TRUE(late->IsPersistent());
+    late.reset();
+    EXPECT_EQ(PrefsStore::Open(blocker / "prefs.db")->GetInt("a"), 5);
 }
 
 }  // namespace

@@ -116,12 +116,13 @@ TEST_F(SaveStoreTest, UnreadableEntriesAreSkippedAndTheOriginalIsKept) {
         "huge": {"type": "int", "value": 9999999999},
         "wrong": {"type": "bool", "value": "yes"},
         "odd": 12,
+        "farFloat": {"type": "float", "value": 1e300},
         "unknown": {"type": "colour", "value": 1}}})");
     log::Capture capture;
     Reopen();
     EXPECT_EQ(store->LoadInt("good"), 5);
-    for (const char* key : {"huge", "wrong", "odd", "unknown"}) EXPECT_FALSE(store->KeyExists(key)) << key;
-    EXPECT_EQ(capture.Count("reads as absent"), 4);
+    for (const char* key : {"huge", "wrong", "odd", "farFloat", "unknown"}) EXPECT_FALSE(store->KeyExists(key)) << key;
+    EXPECT_EQ(capture.Count("reads as absent"), 5);
     EXPECT_EQ(CountAside(), 1);
 }
 

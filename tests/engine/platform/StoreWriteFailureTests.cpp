@@ -2,6 +2,7 @@
 // what the disk holds, and the next write tries again.
 
 #include "engine/core/Log.h"
+#include "engine/platform/StoreWriteFailures.h"
 #include "engine/platform/Stores.h"
 #include "support/RefusingDisk.h"
 #include "support/TempDir.h"
@@ -13,20 +14,22 @@
 namespace engine::platform {
 namespace {
 
+// One int in each store, written and read back.
+struct Case {
+    const char* store;
+    std::function<bool(int)> write;
+    std::function<int()> read;
+};
+const Case cases[] = {
+    {"prefs", [](int v) { return Stores::Prefs().SetInt("KillRanking", v); },
+     [] { return Stores::Prefs().GetInt("KillRanking", -1); }},
+    {"secure", [](int v) { return Stores::Secure().SetInt("HasCoinCount", v); },
+     [] { return Stores::Secure().GetInt("HasCoinCount", -1); }},
+    {"save", [](int v) { return Stores::Save().SaveInt("ShowTimes", v); },
+     [] { return Stores::Save().LoadInt("ShowTimes", -1); }},
+};
+
 TEST(StoreWriteFailure, AFailedWriteIsReportedKeepsTheDisksValueAndTheNextWriteSucceeds) {
-    struct Case {
-        const char* store;
-        std::function<bool(int)> write;
-        std::function<int()> read;
-    };
-    const Case cases[] = {
-        {"prefs", [](int v) { return Stores::Prefs().SetInt("KillRanking", v); },
-         [] { return Stores::Prefs().GetInt("KillRanking", -1); }},
-        {"secure", [](int v) { return Stores::Secure().SetInt("HasCoinCount", v); },
-         [] { return Stores::Secure().GetInt("HasCoinCount", -1); }},
-        {"save", [](int v) { return Stores::Save().SaveInt("ShowTimes", v); },
-         [] { return Stores::Save().LoadInt("ShowTimes", -1); }},
-    };
     testsupport::TempDir dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.store);
@@ -47,6 +50,30 @@ TEST(StoreWriteFailure, AFailedWriteIsReportedKeepsTheDisksValueAndTheNextWriteS
         EXPECT_EQ(c.read(), 5466);  // and the next launch reads what was acknowledged
         Stores::Close();
     }
+}
+
+TEST(StoreWriteFailure, StoresOpenedOnADiskThatTakesNoWriteAcknowledgeNoneAndOpenAtTheFirstWriteItTakes) {
+    testsupport::TempDir dir;
+    int reported = 0;
+    StoreWriteFailures::SetListener([&reported](const std::filesystem::path&) { ++reported; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.store);
+        reported = 0;
+        {
+            log::Capture capture;
+            testsupport::RefusingDisk full;
+            ASSERT_TRUE(Stores::Open(dir.Path() / c.store));  // no key, no database can be made
+            EXPECT_FALSE(c.write(4191));
+            EXPECT_EQ(c.read(), -1);
+            EXPECT_GE(reported, 1);
+        }
+        EXPECT_TRUE(c.write(5466));
+        Stores::Close();
+        ASSERT_TRUE(Stores::Open(dir.Path() / c.store));
+        EXPECT_EQ(c.read(), 5466);
+        Stores::Close();
+    }
+    StoreWriteFailures::SetListener({});
 }
 
 TEST(StoreWriteFailure, DeletingAKeyTheDiskKeepsLeavesTheValue) {

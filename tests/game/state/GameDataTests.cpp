@@ -113,6 +113,7 @@ TEST_F(GameDataTest, SpendingPastTheBalanceStoresANegativeBalance) {
 }
 
 TEST_F(GameDataTest, CoinsThatCouldNotBeSavedAreNotShownAndTheNextCoinsAre) {
+    engine::log::Capture saved;
     ASSERT_TRUE(GameData::AddMoney(3124));
     {
         engine::log::Capture capture;
@@ -122,6 +123,9 @@ TEST_F(GameDataTest, CoinsThatCouldNotBeSavedAreNotShownAndTheNextCoinsAre) {
         EXPECT_TRUE(capture.Contains("1067 coins could not be saved"));
     }
     EXPECT_TRUE(GameData::AddMoney(1275));
+    // Only a balance that reached the disk is logged as saved (the line the crash walk reads).
+    EXPECT_EQ(saved.Count("coin balance saved"), 2);
+    EXPECT_TRUE(saved.Contains("coin balance saved: 4399"));
     Restart();
     EXPECT_EQ(GameData::GetMoneyCount(), 4399);
 }

@@ -198,6 +198,7 @@ TEST_F(LocalRemoteConfigTest, ValuesConvertLikeTheSdksOwnConversions) {
         {"4294967296", 4294967296LL, std::nullopt}, {"1", 1, true}, {"0", 0, false},
         {"true", std::nullopt, true}, {"FALSE", std::nullopt, false}, {"on", std::nullopt, true},
         {"12abc", std::nullopt, std::nullopt}, {"9.5", std::nullopt, std::nullopt}, {"", std::nullopt, false},
+        {"+-5", std::nullopt, std::nullopt}, {"+", std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -218,6 +219,20 @@ TEST_F(LocalRemoteConfigTest, ADamagedStateFileIsSetAsideAndTheDefaultsServe) {
         asideFound |= e.path().filename().string().find(".corrupt-") != std::string::npos;
     }
     EXPECT_TRUE(asideFound);
+}
+
+TEST_F(LocalRemoteConfigTest, FetchTimesNoClientCanHaveWrittenAreIgnoredAndTheActiveValuesStay) {
+    std::filesystem::create_directories(dir.Path() / "data");
+    std::ofstream(dir.Path() / "data" / LocalRemoteConfig::kFileName)
+        << R"({"active": {"adsRate": "30"}, "fetchTime": 9223372036854775807,
+               "fetchTimes": [18446744073709551615, -9223372036851, -1, -1, -1, -1]})";
+    auto rc = Make(Server(R"({"adsRate": "45"})"));
+    EXPECT_EQ(rc->GetValue("adsRate").LongValue(), 30);
+    EXPECT_EQ(rc->Info().fetchTime, std::chrono::system_clock::time_point{});
+    // None of them counts against the throttle: the fetch goes ahead.
+    EXPECT_EQ(Fetch(*rc), TaskOutcome::Completed);
+    Activate(*rc);
+    EXPECT_EQ(rc->GetValue("adsRate").LongValue(), 45);
 }
 
 TEST_F(LocalRemoteConfigTest, TheDependencyCheckRunsInTheBackgroundAndNeedsAWritableDataFolder) {

@@ -26,6 +26,7 @@ TEST_F(TipsTest, EachNoticeShowsUnderTheRootForOneSecond) {
         {"VideoNotReadyUI", [&] { tips.ShowVideoNotReadyTips(); }},
         {"NotEnoughCoinsUI", [&] { tips.ShowNotEnoughCoinsTips(); }},
         {"NotEnoughDiamondsUI", [&] { tips.ShowNotEnoughDiamondsTips(); }},
+        {"CouldNotSaveUI", [&] { tips.ShowCouldNotSaveTips(); }},
         {"CustomTipsUI", [&] { tips.ShowCustomTips("Saved"); }},
     };
     for (const Case& c : cases) {
