@@ -38,4 +38,15 @@ if ((status != 0)); then
   echo "Failed tests:"
   sed 's/^/  /' Testing/Temporary/LastTestsFailed.log 2>/dev/null || true
 fi
+# A report fails the run even where its test passed: a test that expects its program to fail
+# (WILL_FAIL), or a script that reads a program's output and not its exit status, would let one
+# through. CTest keeps every test's whole output in LastTest.log.
+reported=$(awk '/^[0-9]+\/[0-9]+ Test: /{name=$3} /^SUMMARY: [A-Za-z]+Sanitizer: /{print name}' \
+  Testing/Temporary/LastTest.log 2>/dev/null | sort -u)
+if [[ -n $reported ]]; then
+  echo
+  echo "Sanitizer reports in the output of:"
+  sed 's/^/  /' <<<"$reported"
+  status=1
+fi
 exit $status

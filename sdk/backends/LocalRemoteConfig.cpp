@@ -99,6 +99,15 @@ LocalRemoteConfig::LocalRemoteConfig(std::filesystem::path dataFolder, RemoteCon
 
 LocalRemoteConfig::~LocalRemoteConfig() = default;
 
+void LocalRemoteConfig::StopWork() {
+    worker_.Stop();
+    // Moved out first and released as this returns: the last reference to the client may be
+    // inside one of them.
+    std::unique_ptr<engine::WebRequest> request = std::move(request_);
+    std::function<void(TaskOutcome)> requestDone = std::exchange(requestDone_, nullptr);
+    std::function<void(TaskOutcome, bool)> activation = std::exchange(pendingActivation_, nullptr);
+}
+
 // ---- State kept between launches ----
 
 void LocalRemoteConfig::LoadState() {

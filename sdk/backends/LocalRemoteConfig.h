@@ -87,9 +87,11 @@ public:
     void Tick();
     /// Blocks until the background work posted so far has finished.
     void WaitIdle() { worker_.WaitIdle(); }
-    /// Finishes the background work and ends its thread; call before releasing the client
-    /// (a pending job may hold a reference to it).
-    void StopWork() { worker_.Stop(); }
+    /// Finishes the background work and ends its thread, then lets go of what was waiting for
+    /// a frame (an activation not started yet, an http fetch under way, and their completions):
+    /// no frame runs them any more, and a completion may hold the client itself. Call before
+    /// releasing the client. Idempotent.
+    void StopWork();
 
     /// Parses a server file into key/value texts; nothing (logged) when it is unusable.
     static std::optional<std::map<std::string, std::string>> ParseValues(std::string_view text,

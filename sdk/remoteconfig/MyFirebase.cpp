@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <ctime>
 #include <limits>
+#include <memory>
 
 namespace OrloSDK {
 
@@ -173,14 +174,19 @@ void MyFirebase::FetchComplete(TaskOutcome outcome) {
     const ConfigInfo info = remote->Info();
     switch (info.lastFetchStatus) {
         case LastFetchStatus::Success: {
-            remote->ActivateAsync([remote](TaskOutcome activation, bool) {
-                MainThreadDispatcher::PostToMain([remote, activation] {
+            // The client keeps this completion until a frame runs it: held weakly, the client is
+            // not kept alive by its own completion when the services stop before that frame.
+            const std::weak_ptr<RemoteConfigClient> client = remote;
+            remote->ActivateAsync([client](TaskOutcome activation, bool) {
+                MainThreadDispatcher::PostToMain([client, activation] {
                     if (activation != TaskOutcome::Completed) {
                         engine::log::Warn("the fetched remote data could not be activated; the previous values stay");
                         return;
                     }
+                    const std::shared_ptr<RemoteConfigClient> live = client.lock();
+                    if (!live) return;
                     engine::log::Info("Remote data loaded and ready (last fetch time {}).",
-                                      FormatTime(remote->Info().fetchTime));
+                                      FormatTime(live->Info().fetchTime));
                 });
             });
             // Runs before the activation above has finished: it copies the values that were

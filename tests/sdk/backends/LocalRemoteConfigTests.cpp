@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -269,6 +270,28 @@ TEST_F(LocalRemoteConfigTest, AnHttpAddressIsFetchedThroughTheFrameLoopsWebReque
     ASSERT_EQ(outcome, static_cast<int>(TaskOutcome::Completed));
     Activate(*rc);
     EXPECT_EQ(rc->GetValue("adsRate").LongValue(), 75);
+}
+
+TEST_F(LocalRemoteConfigTest, AStoppedClientLetsGoOfTheCompletionsNoFrameWillRun) {
+    // A completion may hold the client it was handed to (the services' bootstrap did): once the
+    // client is stopped nothing runs it, and kept, it would keep the client alive for good.
+    engine::World world;
+    sdktest::OneBodyServer server(R"({"adsRate": 75})");
+    for (const bool activation : {false, true}) {
+        SCOPED_TRACE(activation ? "an activation waiting for its frame" : "an http fetch under way");
+        RemoteConfigSettings s;
+        s.address = server.Url();
+        auto rc = std::make_shared<LocalRemoteConfig>(dir.Path() / "data", s);
+        const std::weak_ptr<LocalRemoteConfig> weak = rc;
+        if (activation) {
+            rc->ActivateAsync([rc](TaskOutcome, bool) {});
+        } else {
+            rc->FetchAsync(0s, [rc](TaskOutcome) {});
+        }
+        rc->StopWork();
+        rc.reset();
+        EXPECT_TRUE(weak.expired());
+    }
 }
 
 TEST_F(LocalRemoteConfigTest, AHostileServerNeitherHangsTheFetchNorChangesAValue) {
