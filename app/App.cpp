@@ -248,7 +248,7 @@ int Run(const AppOptions& options) {
     }
     // Textures, sprites and sounds are made once and read back on later launches.
     if (dataFolderUsable) def.assetCacheFolder = *dataFolder / "cache";
-    // The sounds are made while the window and the renderer start; the first scene waits for them.
+    // The sounds are made while the window, the renderer and the first scene start.
     def.audioInBackground = true;
     const engine::Boot boot(def);
 

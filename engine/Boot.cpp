@@ -34,7 +34,7 @@ Boot::Boot(BootDef def) : def_(std::move(def)) {
                 localizationLoaded_ = true;
             }
             // Every sound is synthesized from its recipe before the first scene refers to it by name
-            // (in the background: the registry waits for them when first asked).
+            // (in the background: the clips are there at once, and their samples follow).
             if (def_.synthesizeAudio && std::filesystem::is_directory(Content::Path("audio"), ec)) {
                 if (def_.audioInBackground) AudioClips::Main().LoadFolderOnceInBackground(Content::Path("audio"));
                 else AudioClips::Main().LoadFolderOnce(Content::Path("audio"));
@@ -55,6 +55,9 @@ Boot::Boot(BootDef def) : def_(std::move(def)) {
 }
 
 Boot::~Boot() {
+    // A sound worker still running uses the asset cache folder set here: it finishes (and keeps
+    // its samples for the next launch) before the folder goes back.
+    AudioClips::Main().FinishBackgroundLoad();
     if (storesOpen_) platform::Stores::Close();
     while (!installs_.empty()) installs_.pop_back();
     if (contentSet_) {

@@ -30,7 +30,7 @@ struct BootDef {
     std::filesystem::path dataFolder{};         ///< Folder the stores open in (it must exist); empty: none opened.
     std::string localization = "Localization";  ///< Package of content/localization/ to load; empty: none.
     bool synthesizeAudio = true;                ///< Make the clips of content/audio/ (once per process and folder).
-    bool audioInBackground = false;             ///< Make them on a worker thread; the clip registry waits for them on its first use.
+    bool audioInBackground = false;             ///< Make their samples on a worker thread; the clips are named and timed at once.
     std::filesystem::path assetCacheFolder{};   ///< Where generated textures, sprites and sounds are kept between launches; empty: made every launch.
 };
 

@@ -1,10 +1,14 @@
 #pragma once
 // A sound: interleaved float PCM samples (mono or stereo) at one sample rate. Clips are made once
 // at start-up (synthesized from recipes, see ClipRecipe.h) and shared read-only by every source
-// and by the mixer thread through AudioClipPtr.
+// and by the mixer thread through AudioClipPtr. A clip handed out while its samples are still
+// being made has its final length from the start, so that everything timed by it runs the same;
+// until the registry's worker fills it (once) it sounds silent, and a voice on it then goes on
+// with the right samples from where it is.
 
 #include "engine/core/Fields.h"
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -18,6 +22,11 @@ public:
     /// Wraps interleaved samples. channels must be 1 or 2 and frequency 8000-192000 Hz; a bad
     /// value is reported and replaced (mono, 44100 Hz); a trailing partial frame is dropped.
     AudioClip(std::string name, int channels, int frequency, std::vector<float> samples);
+    /// A clip of `frames` sample frames whose samples come later, through Fill (see AudioClips).
+    AudioClip(std::string name, int channels, int frequency, size_t frames);
+
+    AudioClip(const AudioClip&) = delete;
+    AudioClip& operator=(const AudioClip&) = delete;
 
     /// Name the content refers to the clip by.
     const std::string& name() const { return name_; }
@@ -29,20 +38,30 @@ public:
     size_t frames() const { return frames_; }
     /// Length in seconds at pitch 1.
     float length() const { return length_; }
-    /// Interleaved samples, frames() * channels() values in [-1, 1].
-    const float* data() const { return samples_.data(); }
-    /// Sample of one channel at a frame (0 outside the clip).
+    /// Interleaved samples, frames() * channels() values in [-1, 1]; null until ready().
+    const float* data() const { return ready() ? samples_.data() : nullptr; }
+    /// Sample of one channel at a frame (0 outside the clip, and everywhere until ready()).
     float Sample(size_t frame, int channel) const {
-        return frame < frames_ ? samples_[frame * channels_ + (channels_ == 2 ? channel : 0)] : 0.0f;
+        return frame < frames_ && ready() ? samples_[frame * channels_ + (channels_ == 2 ? channel : 0)] : 0.0f;
     }
+    /// True once the samples are there (always, for a clip made with them).
+    bool ready() const { return ready_.load(std::memory_order_acquire); }
 
 private:
+    friend class AudioClips;
+    AudioClip(std::string name, int channels, int frequency, std::vector<float> samples, size_t frames);
+    /// Hands the samples to a clip made without them; false (and nothing changes) when it has
+    /// them already or `from` differs in channels, frequency or length.
+    bool Fill(const AudioClip& from);
+
     std::string name_;
     int channels_ = 1;
     int frequency_ = 44100;
     size_t frames_ = 0;
     float length_ = 0.0f;
     std::vector<float> samples_;
+    // Set once, after samples_ is written: samples_ is read only after an acquire load sees it.
+    std::atomic<bool> ready_{false};
 };
 
 /// Shared, read-only handle on a clip; what sources, components and the mixer keep.

@@ -130,25 +130,33 @@ AudioClips& AudioClips::Main() {
     return registry;
 }
 
-AudioClips::Made AudioClips::MakeFolder(const std::filesystem::path& folder) {
-    Made made;
-    made.started = std::chrono::steady_clock::now();
+AudioClips::Recipes AudioClips::ReadFolder(const std::filesystem::path& folder) {
+    Recipes read;
+    read.started = std::chrono::steady_clock::now();
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) {
         log::Warn("{}: no sound recipe folder; no clips loaded", folder.generic_string());
-        return made;
+        return read;
     }
-    made.found = true;
+    read.found = true;
     std::vector<std::filesystem::path> files;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         if (it->path().extension() == ".json") files.push_back(it->path());
     }
     std::sort(files.begin(), files.end());
-    std::vector<ClipRecipe> recipes;
     StateHash key = AssetCache::Key(kSynthVersion);
-    for (const auto& f : files) ReadRecipes(f, recipes, key);
-    made.files = files.size();
-    made.clips = MakeClips(recipes, key.value(), made.fromCache);
+    for (const auto& f : files) ReadRecipes(f, read.recipes, key);
+    read.files = files.size();
+    read.key = key.value();
+    return read;
+}
+
+AudioClips::Made AudioClips::MakeFolder(const Recipes& read) {
+    Made made;
+    made.started = read.started;
+    made.found = read.found;
+    made.files = read.files;
+    if (read.found) made.clips = MakeClips(read.recipes, read.key, made.fromCache);
     return made;
 }
 
@@ -165,13 +173,13 @@ int AudioClips::AddMade(Made made) const {
 
 int AudioClips::LoadFolder(const std::filesystem::path& folder) {
     FinishBackgroundLoad();
-    return AddMade(MakeFolder(folder));
+    return AddMade(MakeFolder(ReadFolder(folder)));
 }
 
 void AudioClips::FinishBackgroundLoad() const {
     if (!loading_.load(std::memory_order_acquire)) return;
     const std::lock_guard<std::mutex> lock(pendingMutex_);
-    if (pending_.valid()) AddMade(pending_.get());
+    if (pending_.valid()) lastLoadMs_ = pending_.get().milliseconds;
     loading_.store(false, std::memory_order_release);
 }
 
@@ -183,12 +191,44 @@ void AudioClips::LoadFolderOnceInBackground(const std::filesystem::path& folder)
         if (loaded == canonical) return;
     }
     loadedFolders_.push_back(canonical);
-    try {
-        pending_ = std::async(std::launch::async, [folder] { return MakeFolder(folder); });
-        loading_.store(true, std::memory_order_release);
-    } catch (const std::system_error&) {
-        AddMade(MakeFolder(folder));  // no thread to be had: here and now
+    // The recipes are read here, so every clip is known by name and length at once; the worker
+    // makes the samples (from the asset cache or by synthesis) and fills each clip with them.
+    Recipes read = ReadFolder(folder);
+    if (!read.found) return;
+    std::vector<std::shared_ptr<AudioClip>> empty;
+    empty.reserve(read.recipes.size());
+    for (const ClipRecipe& r : read.recipes) {
+        empty.push_back(std::make_shared<AudioClip>(r.name, r.channels, r.sampleRate, ClipFrames(r)));
+        AddClip(empty.back());
     }
+    struct Job {
+        Recipes read;
+        std::vector<std::shared_ptr<AudioClip>> empty;
+        Made Run() const {
+            Made made = MakeFolder(read);
+            if (made.clips.size() != empty.size())
+                log::Error("audio: {} clips made for {} recipes; the others stay silent", made.clips.size(), empty.size());
+            for (size_t i = 0; i < std::min(made.clips.size(), empty.size()); ++i) {
+                if (!empty[i]->Fill(*made.clips[i]))
+                    log::Error("audio: clip \"{}\" was made unlike its recipe; it stays silent", empty[i]->name());
+            }
+            made.milliseconds = MillisecondsSince(made.started);
+            log::Info("audio: {} clips from {} files in {:.0f} ms{}, in the background", made.clips.size(), made.files,
+                      made.milliseconds, made.fromCache ? ", read from the asset cache" : "");
+            made.clips = {};  // the registry's clips hold the samples now
+            return made;
+        }
+    };
+    auto job = std::make_shared<const Job>(Job{std::move(read), std::move(empty)});
+    try {
+        pending_ = std::async(std::launch::async, [job] { return job->Run(); });
+    } catch (const std::system_error&) {
+        // No thread to be had: here and now.
+        std::promise<Made> done;
+        done.set_value(job->Run());
+        pending_ = done.get_future();
+    }
+    loading_.store(true, std::memory_order_release);
 }
 
 int AudioClips::LoadFile(const std::filesystem::path& file) {
@@ -225,13 +265,11 @@ bool AudioClips::AddClip(AudioClipPtr clip) const {
 }
 
 AudioClipPtr AudioClips::Get(std::string_view name) const {
-    FinishBackgroundLoad();
     auto it = clips_.find(name);
     return it == clips_.end() ? nullptr : it->second;
 }
 
 std::vector<std::string> AudioClips::Names() const {
-    FinishBackgroundLoad();
     std::vector<std::string> names;
     names.reserve(clips_.size());
     for (const auto& [name, clip] : clips_) names.push_back(name);

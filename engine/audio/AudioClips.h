@@ -6,6 +6,7 @@
 // listed in content/audio/README.md.
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/ClipRecipe.h"
 
 #include <atomic>
 #include <chrono>
@@ -30,10 +31,14 @@ public:
     int LoadFolder(const std::filesystem::path& folder);
     /// LoadFolder unless this folder was loaded since the registry was last cleared.
     int LoadFolderOnce(const std::filesystem::path& folder);
-    /// LoadFolderOnce on a worker thread, so that the sounds are made while the window and the
-    /// renderer start: returns at once, and every later use of the registry waits for the clips.
+    /// LoadFolderOnce with the samples made on a worker thread, so that they are made while the
+    /// window, the renderer and the first scene start: the recipes are read here and every clip
+    /// is in the registry, with its name and length, when this returns, but without its samples
+    /// (AudioClip::ready()). The clips get their samples when the worker has made them all; a
+    /// voice playing before then is silent up to there. Loading, adding and clearing wait for the
+    /// worker first.
     void LoadFolderOnceInBackground(const std::filesystem::path& folder);
-    /// Waits for a load started in the background, if one is under way, and adds its clips.
+    /// Waits for the samples of a load started in the background, if one is under way.
     void FinishBackgroundLoad() const;
     /// Synthesizes the clips of one recipe file and adds them; returns how many were added.
     int LoadFile(const std::filesystem::path& file);
@@ -44,14 +49,12 @@ public:
     AudioClipPtr Get(std::string_view name) const;
     /// True when a clip of that name is loaded.
     bool Contains(std::string_view name) const {
-        FinishBackgroundLoad();
         return clips_.find(name) != clips_.end();
     }
     /// Names of every loaded clip, sorted.
     std::vector<std::string> Names() const;
     /// Number of loaded clips.
     size_t size() const {
-        FinishBackgroundLoad();
         return clips_.size();
     }
     /// Drops every clip (sources that hold one keep theirs alive).
@@ -64,24 +67,33 @@ public:
     /// Wall-clock milliseconds the last LoadFolder/LoadFile took (reading and synthesis).
     double lastLoadMilliseconds() const { return lastLoadMs_; }
 
-    /// The clips of a folder, made and not yet added (what a background load hands over).
+    /// The recipes of a folder, read and not yet made.
+    struct Recipes {
+        std::vector<ClipRecipe> recipes;
+        uint64_t key = 0;     ///< the asset cache's key for the samples
+        bool found = false;   ///< the folder exists
+        size_t files = 0;
+        std::chrono::steady_clock::time_point started;
+    };
+    /// The clips of a folder, made and not yet added.
     struct Made {
         std::vector<AudioClipPtr> clips;
         bool found = false;  ///< the folder exists
         size_t files = 0;
         bool fromCache = false;
         std::chrono::steady_clock::time_point started;
+        double milliseconds = 0.0;  ///< what a background load took, when done
     };
 
 private:
-    static Made MakeFolder(const std::filesystem::path& folder);
+    static Recipes ReadFolder(const std::filesystem::path& folder);
+    static Made MakeFolder(const Recipes& read);
     int AddMade(Made made) const;
     int AddAll(std::vector<AudioClipPtr> clips) const;
     bool AddClip(AudioClipPtr clip) const;
 
-    // Filled by a background load on the registry's first use after it. Readers may look clips
-    // up from several threads at once, as they could before: the first of them adds the load's
-    // clips under the lock, and the others wait for it.
+    // Changed only by the loading and adding calls, never by the worker, which writes nothing
+    // but the samples of the clips it was handed. The lock keeps two waiters off the future.
     mutable std::map<std::string, AudioClipPtr, std::less<>> clips_;
     mutable std::future<Made> pending_;
     mutable std::atomic<bool> loading_{false};

@@ -237,20 +237,39 @@ void Render(const SynthNode& node, const Context& ctx, Buffer& out, float at) {
     }
 }
 
-}  // namespace
-
-AudioClipPtr SynthesizeClip(const ClipRecipe& recipe) {
+Context RecipeContext(const ClipRecipe& recipe) {
     Context ctx;
     ctx.rate = static_cast<float>(recipe.sampleRate);
     ctx.channels = recipe.channels;
     ctx.pitchScale = recipe.pitch;
     ctx.seed = recipe.seed;
+    return ctx;
+}
+
+// Seconds the recipe's layers sound, tails included.
+float ContentSeconds(const ClipRecipe& recipe, const Context& ctx) {
+    return std::min(Span(recipe.root, ctx) + recipe.root.start, kMaxClipSeconds);
+}
+
+size_t ClipFrames(const ClipRecipe& recipe, float content, float rate) {
+    const float length = std::clamp(recipe.length > 0.0f ? recipe.length : content, 0.001f, kMaxClipSeconds);
+    return Frames(length, rate);
+}
+
+}  // namespace
+
+size_t ClipFrames(const ClipRecipe& recipe) {
+    const Context ctx = RecipeContext(recipe);
+    return ClipFrames(recipe, ContentSeconds(recipe, ctx), ctx.rate);
+}
+
+AudioClipPtr SynthesizeClip(const ClipRecipe& recipe) {
+    Context ctx = RecipeContext(recipe);
     int64_t budget = kSampleBudget;
     ctx.budget = &budget;
 
-    const float content = std::min(Span(recipe.root, ctx) + recipe.root.start, kMaxClipSeconds);
-    const float length = std::clamp(recipe.length > 0.0f ? recipe.length : content, 0.001f, kMaxClipSeconds);
-    const size_t frames = Frames(length, ctx.rate);
+    const float content = ContentSeconds(recipe, ctx);
+    const size_t frames = ClipFrames(recipe, content, ctx.rate);
     // A loop renders its tails too and folds them back onto its start.
     Buffer buf(ctx.channels, recipe.loop ? std::max(frames, Frames(content, ctx.rate)) : frames);
     Render(recipe.root, ctx, buf, 0.0f);

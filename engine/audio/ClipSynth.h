@@ -6,9 +6,13 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/ClipRecipe.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace engine {
+
+/// Sample frames SynthesizeClip makes of the recipe, worked out without synthesizing it.
+size_t ClipFrames(const ClipRecipe& recipe);
 
 /// Synthesizes one clip.
 AudioClipPtr SynthesizeClip(const ClipRecipe& recipe);

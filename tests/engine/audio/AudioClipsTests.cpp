@@ -1,6 +1,7 @@
 // The game's own sound recipes, and the clip registry: loading folders, bad files, and sound
 // clip fields in content.
 
+#include "engine/Boot.h"
 #include "engine/audio/AudioClips.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -16,6 +17,7 @@
 #include <array>
 #include <cmath>
 #include <fstream>
+#include <thread>
 #include <tuple>
 
 namespace {
@@ -292,14 +294,74 @@ TEST(AudioClipsCache, AChangedRecipeOrADamagedFileIsSynthesizedAgain) {
     EXPECT_TRUE(capture.Contains("read from the asset cache"));
 }
 
-TEST(AudioClipsCache, ALoadInTheBackgroundIsWaitedForOnTheRegistrysFirstUse) {
+// The first frame must not wait for the sounds: a background load hands out every clip, with its
+// final length, at once. A handle taken then (as a scene's fields and a voice take it) gets the
+// right samples when the worker is done; until then it reads as silence, never as garbage, even
+// to another thread reading it while the worker fills it (the mixer's place). The cache written
+// by the worker reads back as a fresh synthesis.
+TEST(AudioClipsCache, ABackgroundLoadHandsOutTimedClipsAtOnceAndFillsThemWithTheRightSamples) {
     testsupport::TempDir dir;
-    Write(dir.Path() / "beeps.json", cached::kBeeps);
-    const auto fresh = cached::LoadWith(dir.Path(), {});
-    engine::AudioClips clips;
-    clips.LoadFolderOnceInBackground(dir.Path());
-    clips.LoadFolderOnceInBackground(dir.Path());  // once per folder
-    EXPECT_EQ(cached::Samples(clips), fresh);
+    const auto recipes = dir.Path() / "audio", cache = dir.Path() / "cache";
+    std::filesystem::create_directories(recipes);
+    Write(recipes / "beeps.json", cached::kBeeps);
+    const auto fresh = cached::LoadWith(recipes, {});
+    ASSERT_EQ(fresh.size(), 2u);
+    {
+        testsupport::AssetCacheFolder folder(cache);
+        engine::AudioClips clips;
+        clips.LoadFolderOnceInBackground(recipes);
+        ASSERT_EQ(clips.size(), fresh.size());
+        std::vector<AudioClipPtr> early;
+        for (const auto& [name, channels, frequency, samples] : fresh) {
+            const AudioClipPtr c = clips.Get(name);
+            ASSERT_NE(c, nullptr) << name;
+            EXPECT_EQ(c->frames() * size_t(c->channels()), samples.size()) << name;
+            EXPECT_EQ(std::tuple(c->channels(), c->frequency()), std::tuple(channels, frequency)) << name;
+            early.push_back(c);
+        }
+        // Whatever a reader sees while the worker runs is silence or the finished clip.
+        bool sawOnlySilenceOrTheClip = true;
+        std::thread reader([&] {
+            const AudioClipPtr& c = early.front();
+            const std::vector<float>& want = std::get<3>(fresh.front());
+            for (bool done = false; !done;) {
+                done = c->ready();
+                for (size_t i = 0; i < c->frames(); ++i) {
+                    const float s = c->Sample(i, 0);
+                    if (s != want[i] && (done || s != 0.0f)) sawOnlySilenceOrTheClip = false;
+                }
+            }
+        });
+        clips.LoadFolderOnceInBackground(recipes);  // once per folder
+        clips.FinishBackgroundLoad();
+        reader.join();
+        EXPECT_TRUE(sawOnlySilenceOrTheClip);
+        EXPECT_EQ(cached::Samples(clips), fresh);
+        for (const AudioClipPtr& c : early) EXPECT_EQ(c, clips.Get(c->name()));
+    }
+    engine::log::Capture capture;
+    EXPECT_EQ(cached::LoadWith(recipes, cache), fresh);
+    EXPECT_TRUE(capture.Contains("read from the asset cache"));
+}
+
+// A launch that ends before its sound worker (a short headless run) still keeps the sounds for
+// the next launch: the worker writes into the asset cache folder the boot set, before the boot
+// puts the folder back.
+TEST(AudioClipsCache, ABootEndingBeforeItsSoundWorkerStillLeavesTheSoundsCached) {
+    testsupport::TempDir dir;
+    const auto content = dir.Path() / "content", cache = dir.Path() / "cache";
+    std::filesystem::create_directories(content / "audio");
+    Write(content / "audio" / "beeps.json", cached::kBeeps);
+    const auto fresh = cached::LoadWith(content / "audio", {});
+    {
+        engine::log::Capture quiet;
+        const engine::Boot boot(engine::BootDef{
+            .content = content, .localization = "", .audioInBackground = true, .assetCacheFolder = cache});
+    }
+    engine::AudioClips::Main().Clear();
+    engine::log::Capture capture;
+    EXPECT_EQ(cached::LoadWith(content / "audio", cache), fresh);
+    EXPECT_TRUE(capture.Contains("read from the asset cache"));
 }
 
 // The cache trusts the synthesizer's version: samples that change for the same recipes without a
