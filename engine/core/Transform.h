@@ -92,6 +92,10 @@ public:
         return stamp;
     }
 
+    /// A number that grows whenever the local position, rotation, scale or parent of this
+    /// transform itself changes (from the same counter as poseStamp).
+    uint64_t localStamp() const { return stamp_; }
+
     /// Watched transforms count every change of their local pose or parent in one shared
     /// counter, and moves of their local position or parent in another, so that a system
     /// deriving state from many transforms (the UI layout) can tell at once whether any of them

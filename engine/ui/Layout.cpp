@@ -29,17 +29,22 @@ struct State {
     uint64_t pass = 0;
     uint64_t serial = 0;
     uint64_t lastFrame = std::numeric_limits<uint64_t>::max();
-    // What the last pass saw: each root canvas's tree version and pose (its ancestors may be
-    // world objects that move), and the count of moves of watched UI transforms after it.
+    uint64_t fullPass = 0;
+    // What the last pass saw: each root canvas's tree version, pose (its ancestors may be world
+    // objects that move) and first node, and the counts of moves and changes of watched UI
+    // transforms and of rectangle edits after it.
     struct Seen {
-        const Canvas* canvas;
+        Canvas* canvas;
         uint64_t tree;
         uint64_t pose;
+        uint32_t node;
         bool overlay;
     };
     std::vector<Seen> seen;
     uint64_t watchedMoves = 0;
     uint64_t watchedChanges = 0;
+    uint64_t rectEdits = 0;
+    uint64_t rectEditsSeen = 0;
     bool dirty = true;
     bool running = false;
 };
@@ -85,12 +90,13 @@ struct LayoutPass::Parts {
     Slider* slider = nullptr;
     Graphic* graphics[kMaxGraphics] = {};
     int graphicCount = 0;
+    bool canvas = false;
 };
 
 namespace {
 // What a component is to the layout. Worked out with dynamic_cast once per class and kept:
-// the pass looks at every component of every UI object each frame.
-enum class PartKind : uint8_t { None, Rect, Graphic, Group, Grid, Slider };
+// a full pass looks at every component of every UI object.
+enum class PartKind : uint8_t { None, Rect, Graphic, Group, Grid, Slider, Canvas };
 
 PartKind KindOf(Component& c) {
     struct Known {
@@ -120,10 +126,14 @@ PartKind KindOf(Component& c) {
         kind = PartKind::Grid;
     } else if (dynamic_cast<Slider*>(&c)) {
         kind = PartKind::Slider;
+    } else if (dynamic_cast<Canvas*>(&c)) {
+        kind = PartKind::Canvas;
     }
     known.push_back(Known{type, kind});
     return kind;
 }
+
+constexpr uint32_t kNoNode = std::numeric_limits<uint32_t>::max();
 }  // namespace
 
 LayoutPass::Parts LayoutPass::Scan(const GameObject& go) {
@@ -147,6 +157,7 @@ LayoutPass::Parts LayoutPass::Scan(const GameObject& go) {
             case PartKind::Slider:
                 if (!p.slider) p.slider = static_cast<Slider*>(c);
                 break;
+            case PartKind::Canvas: p.canvas = true; break;
             case PartKind::None: break;
         }
     }
@@ -162,13 +173,79 @@ struct LayoutPass::Inherit {
     int sortingOrder = 0;
 };
 
+// One UI object as the last pass laid it out, in pass order: parents before children, so a
+// subtree is a run of nodes, and its draw items a run of its canvas's list. The parts stay
+// right while the tree keeps its shape (gaining or losing a component changes it).
+struct LayoutPass::Node {
+    GameObject* go = nullptr;
+    Parts parts;
+    uint32_t parent = kNoNode;
+    uint32_t end = 0;       // one past its last descendant
+    uint32_t items = 0;     // its first draw item in its canvas's list
+    uint32_t itemsEnd = 0;  // one past the last draw item of its subtree
+    Rect local;
+    Mat4 world{1.0f};
+    Inherit mine;        // what it hands its children
+    uint64_t pose = 0;   // its Transform's local stamp after the pass placed it
+    uint64_t edits = 0;  // its rectangle's edit count then
+};
+
+// Where a pass is: the next node, and the next draw item of the canvas's list. A pass that
+// lays a subtree out again walks the same objects in the same order as the pass that made
+// the nodes, and fails (a full pass follows) as soon as what it finds differs.
+struct LayoutPass::Walk {
+    bool redo = false;
+    bool failed = false;
+    uint32_t node = 0;
+    uint32_t item = 0;
+    uint32_t itemEnd = 0;
+    std::vector<DrawItem>* list = nullptr;
+};
+
+std::vector<LayoutPass::Node>& LayoutPass::Nodes() {
+    static std::vector<Node> nodes = [] {
+        std::vector<Node> v;
+        v.reserve(1024);
+        return v;
+    }();
+    return nodes;
+}
+
+LayoutPass::Walk& LayoutPass::W() {
+    static Walk walk;
+    return walk;
+}
+
+LayoutPass::Inherit LayoutPass::RootInherit(const Canvas& canvas) {
+    Inherit inherit;
+    inherit.canvas = const_cast<Canvas*>(&canvas);
+    inherit.overlay = canvas.renderMode_ == RenderMode::ScreenSpaceOverlay;
+    inherit.sortingOrder = canvas.sortingOrder_;
+    inherit.visible = true;
+    return inherit;
+}
+
 void LayoutPass::Run() {
     State& s = S();
     if (s.running) return;
     s.running = true;
     ++s.pass;
+    if (s.dirty || !Refresh()) FullPass();
+    s.watchedMoves = Transform::watchedMoves();
+    s.watchedChanges = Transform::watchedChanges();
+    s.rectEditsSeen = s.rectEdits;
+    s.lastFrame = Time::frameCount();
+    s.dirty = false;
+    s.running = false;
+}
+
+void LayoutPass::FullPass() {
+    State& s = S();
+    s.fullPass = s.pass;
     s.overlay.clear();
     s.world.clear();
+    Nodes().clear();
+    W() = Walk{};
 
     std::erase_if(s.canvases, [](const Ref<Canvas>& c) { return !c; });
     s.order.clear();
@@ -188,19 +265,132 @@ void LayoutPass::Run() {
         }
         s.order[j] = c;
     }
-    for (Canvas* c : s.order) LayoutRoot(*c);
-
     s.seen.clear();
-    for (const Canvas* c : s.order) {
+    for (Canvas* c : s.order) {
+        const bool overlay = c->renderMode_ == RenderMode::ScreenSpaceOverlay;
+        Walk& w = W();
+        w.list = overlay ? &s.overlay : &s.world;
+        w.item = static_cast<uint32_t>(w.list->size());
+        const uint32_t node = w.node;
+        LayoutRoot(*c);
         const Transform& t = c->transform();
-        s.seen.push_back(
-            State::Seen{c, t.treeVersion(), t.poseStamp(), c->renderMode_ == RenderMode::ScreenSpaceOverlay});
+        s.seen.push_back(State::Seen{c, t.treeVersion(), t.poseStamp(), node, overlay});
     }
-    s.watchedMoves = Transform::watchedMoves();
-    s.watchedChanges = Transform::watchedChanges();
-    s.lastFrame = Time::frameCount();
-    s.dirty = false;
-    s.running = false;
+}
+
+bool LayoutPass::Refresh() {
+    State& s = S();
+    std::vector<Node>& nodes = Nodes();
+    for (const State::Seen& seen : s.seen) {
+        if (seen.canvas->transform().treeVersion() != seen.tree) return false;
+    }
+    // A root canvas carried about (or put back on the screen) is laid out whole.
+    for (size_t i = 0; i < s.seen.size(); ++i) {
+        if (s.seen[i].canvas->transform().poseStamp() != s.seen[i].pose && !RedoRoot(i)) return false;
+    }
+    if (s.watchedChanges != Transform::watchedChanges() || s.rectEditsSeen != s.rectEdits) {
+        for (uint32_t i = 0; i < nodes.size();) {
+            const Node& n = nodes[i];
+            const bool changed = n.go->transform().localStamp() != n.pose || (n.parts.rect && n.parts.rect->edits_ != n.edits);
+            if (!changed || n.parent == kNoNode) {
+                ++i;
+                continue;
+            }
+            // A grid places its children: a change of one is laid out from the grid.
+            uint32_t top = i;
+            while (nodes[top].parent != kNoNode) {
+                const Node& parent = nodes[nodes[top].parent];
+                if (!parent.parts.grid || !parent.parts.grid->isActiveAndEnabled()) break;
+                top = nodes[top].parent;
+            }
+            if (nodes[top].parent == kNoNode) {
+                size_t seen = 0;
+                while (seen < s.seen.size() && s.seen[seen].node != top) ++seen;
+                if (seen == s.seen.size() || !RedoRoot(seen)) return false;
+            } else if (!Redo(top)) {
+                return false;
+            }
+            i = nodes[top].end;
+        }
+    }
+    for (size_t i = 0; i < s.seen.size(); ++i) {
+        if (!Repaint(i)) return false;
+    }
+    return true;
+}
+
+bool LayoutPass::RedoRoot(size_t index) {
+    State& s = S();
+    State::Seen& seen = s.seen[index];
+    const Node& root = Nodes()[seen.node];
+    Walk& w = W();
+    w = Walk{true, false, seen.node, root.items, root.itemsEnd, seen.overlay ? &s.overlay : &s.world};
+    const uint32_t end = root.end;
+    LayoutRoot(*seen.canvas);
+    seen.pose = seen.canvas->transform().poseStamp();
+    return !w.failed && w.node == end && w.item == w.itemEnd;
+}
+
+bool LayoutPass::Redo(uint32_t index) {
+    State& s = S();
+    const std::vector<Node>& nodes = Nodes();
+    const Node& n = nodes[index];
+    const Node& parent = nodes[n.parent];
+    Walk& w = W();
+    w = Walk{true, false, index, n.items, n.itemsEnd, parent.mine.overlay ? &s.overlay : &s.world};
+    const uint32_t end = n.end;
+    Visit(*n.go, n.parent, parent.local, parent.world, parent.mine);
+    return !w.failed && w.node == end && w.item == w.itemEnd;
+}
+
+// Colours, group alpha and hit flags are read off the components by every pass, laid out or
+// not; a graphic switched on or off changes the list, which only a full pass rebuilds.
+bool LayoutPass::Repaint(size_t seen) {
+    State& s = S();
+    std::vector<Node>& nodes = Nodes();
+    const uint32_t root = s.seen[seen].node;
+    const Inherit base = RootInherit(*s.seen[seen].canvas);
+    std::vector<DrawItem>& list = base.overlay ? s.overlay : s.world;
+    uint32_t item = nodes[root].items;
+    const uint32_t end = nodes[root].end;
+    for (uint32_t i = root; i < end;) {
+        Node& n = nodes[i];
+        if (!n.mine.visible) {
+            i = n.end;
+            continue;
+        }
+        const Inherit& inherit = n.parent == kNoNode ? base : nodes[n.parent].mine;
+        n.mine.alpha = inherit.alpha;
+        n.mine.blocks = inherit.blocks;
+        if (n.parts.group && n.parts.group->isActiveAndEnabled()) {
+            const CanvasGroup& g = *n.parts.group;
+            n.mine.alpha = g.ignoreParentGroups ? g.alpha : n.mine.alpha * g.alpha;
+            n.mine.blocks = g.ignoreParentGroups ? g.blocksRaycasts : (n.mine.blocks && g.blocksRaycasts);
+        }
+        for (int k = 0; k < n.parts.graphicCount; ++k) {
+            Graphic* g = n.parts.graphics[k];
+            if (!Drawable(*n.go, n.parts, *g)) continue;
+            if (item >= nodes[root].itemsEnd || list[item].graphic != g) return false;
+            DrawItem& d = list[item++];
+            Color c = g->tintedColor();
+            c.a *= n.mine.alpha;
+            d.color = c;
+            d.raycastable = n.mine.overlay && n.mine.blocks;
+            d.pressed = g->tintSourcePressed();
+        }
+        ++i;
+    }
+    return item == nodes[root].itemsEnd;
+}
+
+bool LayoutPass::Drawable(const GameObject& go, const Parts& parts, Graphic& g) {
+    if (!g.enabled()) return false;
+    if (parts.rect || parts.canvas) return true;
+    if (!g.warnedNoRect_) {
+        g.warnedNoRect_ = true;
+        log::Warn("UI object '{}' has a graphic but no RectTransform; it is not drawn", go.name());
+    }
+    return false;
 }
 
 void LayoutPass::LayoutRoot(Canvas& canvas) {
@@ -239,86 +429,121 @@ void LayoutPass::LayoutRoot(Canvas& canvas) {
     if (rt) {
         rt->rect_ = local;
         rt->parentSize_ = local.size();
-        rt->pass_ = s.pass;
+        rt->pass_ = s.fullPass;
         rt->canvas_ = &canvas;
     }
-
-    Inherit inherit;
-    inherit.canvas = &canvas;
-    inherit.overlay = overlay;
-    inherit.sortingOrder = canvas.sortingOrder_;
-    inherit.visible = true;
-    Finish(go, Scan(go), local, t.localToWorldMatrix(), inherit);
+    const uint32_t node = Enter(go, kNoNode);
+    if (node == kNoNode) return;
+    Finish(go, node, local, t.localToWorldMatrix(), RootInherit(canvas));
 }
 
-void LayoutPass::Visit(GameObject& go, const Rect& parentRect, const Mat4& parentWorld,
+void LayoutPass::Visit(GameObject& go, uint32_t parent, const Rect& parentRect, const Mat4& parentWorld,
                        const Inherit& inherit) {
-    const Parts parts = Scan(go);
+    const uint32_t node = Enter(go, parent);
+    if (node == kNoNode) return;
+    RectTransform* rect = Nodes()[node].parts.rect;
     Transform& t = go.transform();
     t.SetWatched(true);
     Rect local;
-    if (parts.rect) {
-        parts.rect->Place(parentRect);
-        parts.rect->pass_ = S().pass;
-        parts.rect->canvas_ = inherit.canvas;
-        local = parts.rect->rect_;
+    if (rect) {
+        rect->Place(parentRect);
+        rect->pass_ = S().fullPass;
+        rect->canvas_ = inherit.canvas;
+        local = rect->rect_;
     } else {
         // A plain object inside a canvas passes its parent's rectangle on unchanged.
         const Vec3 lp = t.localPosition();
         local = Rect{parentRect.x - lp.x, parentRect.y - lp.y, parentRect.width, parentRect.height};
     }
-    Finish(go, parts, local, parentWorld * LocalMatrix(t), inherit);
+    Finish(go, node, local, parentWorld * LocalMatrix(t), inherit);
 }
 
-void LayoutPass::Finish(GameObject& go, const Parts& parts, const Rect& local, const Mat4& world,
+uint32_t LayoutPass::Enter(GameObject& go, uint32_t parent) {
+    Walk& w = W();
+    std::vector<Node>& nodes = Nodes();
+    if (w.failed) return kNoNode;
+    if (!w.redo) {
+        nodes.emplace_back();
+        nodes.back().go = &go;
+        nodes.back().parts = Scan(go);
+    } else if (w.node >= nodes.size() || nodes[w.node].go != &go || nodes[w.node].parent != parent) {
+        w.failed = true;
+        return kNoNode;
+    }
+    nodes[w.node].parent = parent;
+    return w.node++;
+}
+
+void LayoutPass::Finish(GameObject& go, uint32_t node, const Rect& local, const Mat4& world,
                         const Inherit& inherit) {
-    State& s = S();
+    Walk& w = W();
     Inherit mine = inherit;
-    mine.visible = inherit.visible && go.activeInHierarchy();
-    if (parts.group && parts.group->isActiveAndEnabled()) {
-        const CanvasGroup& g = *parts.group;
-        mine.alpha = g.ignoreParentGroups ? g.alpha : mine.alpha * g.alpha;
-        mine.blocks = g.ignoreParentGroups ? g.blocksRaycasts : (mine.blocks && g.blocksRaycasts);
-    }
-
-    if (mine.visible) {
-        for (int i = 0; i < parts.graphicCount; ++i) {
-            Graphic* g = parts.graphics[i];
-            if (!g->enabled()) continue;
-            if (!parts.rect && !go.GetComponent<Canvas>()) {
-                if (!g->warnedNoRect_) {
-                    g->warnedNoRect_ = true;
-                    log::Warn("UI object '{}' has a graphic but no RectTransform; it is not drawn", go.name());
-                }
-                continue;
-            }
-            DrawItem item;
-            item.graphic = g;
-            item.canvas = inherit.canvas;
-            item.matrix = world;
-            item.rect = local;
-            item.screenBounds = mine.overlay ? Bounds(world, local) : Rect{};
-            Color c = g->tintedColor();
-            c.a *= mine.alpha;
-            item.color = c;
-            item.sortingOrder = inherit.sortingOrder;
-            item.raycastable = mine.overlay && mine.blocks;
-            item.pressed = g->tintSourcePressed();
-            (mine.overlay ? s.overlay : s.world).push_back(item);
+    {
+        Node& n = Nodes()[node];
+        const Parts& parts = n.parts;
+        mine.visible = inherit.visible && go.activeInHierarchy();
+        if (parts.group && parts.group->isActiveAndEnabled()) {
+            const CanvasGroup& g = *parts.group;
+            mine.alpha = g.ignoreParentGroups ? g.alpha : mine.alpha * g.alpha;
+            mine.blocks = g.ignoreParentGroups ? g.blocksRaycasts : (mine.blocks && g.blocksRaycasts);
         }
-    }
+        n.local = local;
+        n.world = world;
+        n.mine = mine;
+        n.items = w.item;
 
-    // Drivers of children's rectangles run before the children are placed.
-    if (parts.slider) parts.slider->UpdateVisuals();
-    if (parts.grid && parts.grid->isActiveAndEnabled()) parts.grid->Arrange(local);
+        if (mine.visible) {
+            for (int i = 0; i < parts.graphicCount; ++i) {
+                Graphic* g = parts.graphics[i];
+                if (!Drawable(go, parts, *g)) continue;
+                DrawItem item;
+                item.graphic = g;
+                item.canvas = inherit.canvas;
+                item.matrix = world;
+                item.rect = local;
+                item.screenBounds = mine.overlay ? Bounds(world, local) : Rect{};
+                Color c = g->tintedColor();
+                c.a *= mine.alpha;
+                item.color = c;
+                item.sortingOrder = inherit.sortingOrder;
+                item.raycastable = mine.overlay && mine.blocks;
+                item.pressed = g->tintSourcePressed();
+                if (!w.redo) {
+                    w.list->push_back(item);
+                } else if (w.item < w.itemEnd) {
+                    (*w.list)[w.item] = item;
+                } else {
+                    w.failed = true;
+                    return;
+                }
+                ++w.item;
+            }
+        }
+
+        // Drivers of children's rectangles run before the children are placed.
+        if (parts.slider) parts.slider->UpdateVisuals();
+        if (parts.grid && parts.grid->isActiveAndEnabled()) parts.grid->Arrange(local);
+        n.pose = go.transform().localStamp();
+        n.edits = parts.rect ? parts.rect->edits_ : 0;
+    }
 
     const auto& children = go.transform().children();
-    for (size_t i = 0; i < children.size(); ++i) Visit(children[i]->gameObject(), local, world, mine);
+    for (size_t i = 0; i < children.size(); ++i) Visit(children[i]->gameObject(), node, local, world, mine);
+    Node& n = Nodes()[node];
+    n.end = w.node;
+    n.itemsEnd = w.item;
 }
 
 bool LayoutPass::Running() { return S().running; }
 
 uint64_t LayoutPass::LastPass() { return S().pass; }
+
+uint64_t LayoutPass::LastFullPass() { return S().fullPass; }
+
+void LayoutPass::NoteEdit(RectTransform& rect) {
+    ++rect.edits_;
+    ++S().rectEdits;
+}
 
 void LayoutPass::RegisterCanvas(Canvas& c) {
     State& s = S();
@@ -338,7 +563,7 @@ void LayoutPass::MarkDirty() { S().dirty = true; }
 
 bool LayoutPass::Stale() {
     const State& s = S();
-    if (s.dirty || s.watchedMoves != Transform::watchedMoves()) return true;
+    if (s.dirty || s.watchedMoves != Transform::watchedMoves() || s.rectEditsSeen != s.rectEdits) return true;
     // Canvases that came or went marked the layout dirty; the ones laid out last are all alive.
     // Rectangles are in their canvas's own space, so a world-space canvas may move and turn
     // (a health bar above a soldier) without a new pass; an overlay canvas is put back on the

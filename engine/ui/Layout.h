@@ -12,8 +12,12 @@
 // pointer event or scripted press if something changed or no pass has run yet this frame. What
 // places a rectangle: the rectangle and canvas settings, the screen size, a move of a UI
 // object's Transform (or of a world-space canvas's ancestors), and any change of shape of a
-// canvas's tree (objects added, removed, re-parented, switched on or off). No heap allocation in
-// steady state.
+// canvas's tree (objects added, removed, re-parented, switched on or off). A pass after moves
+// and rectangle edits alone lays out again only the subtrees whose roots changed (from the
+// parent a grid arranges, when it has one) and rewrites their draw items in place; any other
+// change lays every canvas out. Either way every pass refreshes the colours and hit flags of
+// the whole draw list, and what it leaves equals a fresh pass over everything. No heap
+// allocation in steady state.
 //
 // The UI is one process-wide system (like the screen it draws on): the app sets the screen
 // size; tests call ui::Reset() first.
@@ -33,6 +37,7 @@ namespace engine::ui {
 
 class Canvas;
 class Graphic;
+class RectTransform;
 
 /// One graphic to draw, as the layout pass found it.
 struct DrawItem {
@@ -85,6 +90,11 @@ public:
     static bool Running();
     /// Number of the last pass (0: none yet).
     static uint64_t LastPass();
+    /// Number of the last pass that laid every canvas out; rectangles placed by it or after
+    /// it carry it.
+    static uint64_t LastFullPass();
+    /// Notes an edit of a rectangle's placement: the next pass lays its subtree out.
+    static void NoteEdit(RectTransform& rect);
     static void RegisterCanvas(Canvas& c);
     static void UnregisterCanvas(Canvas& c);
     static void MarkDirty();
@@ -94,11 +104,23 @@ public:
 private:
     struct Inherit;
     struct Parts;
+    struct Node;
+    struct Walk;
+    static std::vector<Node>& Nodes();
+    static Walk& W();
     static Parts Scan(const GameObject& go);
+    static Inherit RootInherit(const Canvas& canvas);
+    static void FullPass();
+    static bool Refresh();
+    static bool RedoRoot(size_t seen);
+    static bool Redo(uint32_t node);
+    static bool Repaint(size_t seen);
+    static bool Drawable(const GameObject& go, const Parts& parts, Graphic& g);
+    static uint32_t Enter(GameObject& go, uint32_t parent);
     static void LayoutRoot(Canvas& canvas);
-    static void Visit(GameObject& go, const Rect& parentRect, const Mat4& parentWorld,
+    static void Visit(GameObject& go, uint32_t parent, const Rect& parentRect, const Mat4& parentWorld,
                       const Inherit& inherit);
-    static void Finish(GameObject& go, const Parts& parts, const Rect& local, const Mat4& world,
+    static void Finish(GameObject& go, uint32_t node, const Rect& local, const Mat4& world,
                        const Inherit& inherit);
 };
 

@@ -29,7 +29,7 @@ RectTransform& RectTransform::CreateObject(std::string_view name, Transform* par
     return rt;
 }
 
-void RectTransform::MarkDirty() const { LayoutPass::MarkDirty(); }
+void RectTransform::MarkDirty() { LayoutPass::NoteEdit(*this); }
 
 void RectTransform::EnsureLaidOut() const {
     if (!LayoutPass::Running() && LayoutPass::Stale()) LayoutPass::Run();
@@ -94,6 +94,7 @@ void RectTransform::SetOffsetMin(Vec2 v) {
     const Vec2 pos = anchoredPosition();
     sizeDelta_ -= shift;
     SetAnchoredPosition(pos + shift * (Vec2(1.0f) - pivot_));
+    MarkDirty();  // the size changed even where the pivot keeps the position
 }
 
 void RectTransform::SetOffsetMax(Vec2 v) {
@@ -101,6 +102,7 @@ void RectTransform::SetOffsetMax(Vec2 v) {
     const Vec2 pos = anchoredPosition();
     sizeDelta_ += shift;
     SetAnchoredPosition(pos + shift * pivot_);
+    MarkDirty();
 }
 
 void RectTransform::SetSize(Vec2 size) {
@@ -153,7 +155,7 @@ Rect RectTransform::canvasRect() const {
 
 Canvas* RectTransform::canvas() const {
     EnsureLaidOut();
-    return pass_ == LayoutPass::LastPass() ? canvas_.Get() : nullptr;
+    return pass_ == LayoutPass::LastFullPass() ? canvas_.Get() : nullptr;
 }
 
 void RectTransform::Awake() {
@@ -163,9 +165,9 @@ void RectTransform::Awake() {
     written_ = true;
 }
 
-void RectTransform::OnEnable() { MarkDirty(); }
+void RectTransform::OnEnable() { LayoutPass::MarkDirty(); }
 
-void RectTransform::OnDisable() { MarkDirty(); }
+void RectTransform::OnDisable() { LayoutPass::MarkDirty(); }
 
 void RectTransform::Place(const Rect& parentRect) {
     const Vec2 parentSize = parentRect.size();

@@ -90,7 +90,8 @@ public:
 private:
     friend class LayoutPass;
 
-    void MarkDirty() const;
+    // An edit of the fields above: the next pass lays this rectangle's subtree out again.
+    void MarkDirty();
     /// Layout pass: lays out against the parent rectangle (in the parent's local space).
     void Place(const Rect& parentRect);
     void EnsureLaidOut() const;
@@ -109,7 +110,8 @@ private:
     bool written_ = false;        // writtenLocal_ is meaningful
     bool placed_ = false;         // anchorReference_ is meaningful
     Ref<Transform> placedParent_; // parent when last placed
-    uint64_t pass_ = 0;           // pass that laid this out, 0: never
+    uint64_t pass_ = 0;           // full pass that laid this out (or one after it), 0: never
+    uint64_t edits_ = 0;          // count of edits, compared by the layout with what it last saw
     Ref<Canvas> canvas_;          // root canvas of that pass
 
 public:
