@@ -3,6 +3,9 @@
 
 #include "UiFixture.h"
 
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/GridLayoutGroup.h"
+
 #include <cmath>
 
 namespace uitest {
@@ -225,6 +228,136 @@ TEST_F(RectLayout, ARectangleReadLaysOutAgainOnlyAfterSomethingThatPlacesOneChan
         UpdateLayout();
         ExpectRectNear(read, icon.screenRect());
         ExpectRectNear(labelAt, label.screenRect());
+    }
+}
+
+// A pass after moves and edits alone lays out only what they touch; whatever it lays out, the
+// rectangles, Transforms, draw lists and hit tests equal those of a fresh pass over everything.
+TEST_F(RectLayout, APassOverAChangeLeavesWhatAFreshFullPassWould) {
+    struct Hud {
+        Canvas* canvas;
+        RectTransform *panel, *icon, *badge, *grid, *stick, *knob, *hidden, *hiddenLabel;
+        std::vector<RectTransform*> cells;
+        CanvasGroup* group;
+        GameObject* carrier;
+        RectTransform* label;
+    } hud{};
+    auto image = [](RectTransform& rt) -> RectTransform& {
+        rt.gameObject().AddComponent<Image>();
+        return rt;
+    };
+    hud.canvas = &MakeCanvas("Hud");
+    hud.panel = &image(MakeRect(*hud.canvas, "Panel", Vec2(0.5f), {0, 0}, {400, 300}));
+    hud.group = &hud.panel->gameObject().AddComponent<CanvasGroup>();
+    hud.icon = &image(MakeRect(*hud.panel, "Icon", Vec2(1.0f), {-40, -40}, {60, 60}));
+    hud.badge = &image(MakeRect(*hud.icon, "Badge", Vec2(0.0f), {0, 0}, {20, 20}));
+    hud.grid = &MakeRect(*hud.canvas, "Grid", {0.5f, 1.0f}, {0, -60}, {300, 100});
+    hud.grid->gameObject().AddComponent<GridLayoutGroup>().SetCellSize({90, 90});
+    for (const char* name : {"CellA", "CellB", "CellC"}) hud.cells.push_back(&image(MakeRect(*hud.grid, name, Vec2(0.5f), {0, 0}, {1, 1})));
+    hud.stick = &image(MakeRect(*hud.canvas, "Stick", Vec2(0.0f), {120, 120}, {160, 160}));
+    hud.knob = &image(MakeRect(*hud.stick, "Knob", Vec2(0.5f), {0, 0}, {60, 60}));
+    hud.hidden = &image(MakeRect(*hud.canvas, "Hidden", Vec2(0.5f), {200, 0}, {200, 200}));
+    hud.hiddenLabel = &image(MakeRect(*hud.hidden, "HiddenLabel", Vec2(0.5f), {0, 0}, {80, 30}));
+    hud.hidden->gameObject().SetActive(false);
+    Canvas& top = MakeCanvas("Top", 1);
+    MakeButton(top, "Pause", {400, 250}, {80, 80}, nullptr);
+    hud.carrier = &GameObject::Create("Carrier");
+    hud.label = &RectTransform::CreateObject("Label", &hud.carrier->transform());
+    hud.label->gameObject().AddComponent<Canvas>().SetRenderMode(RenderMode::WorldSpace);
+    image(MakeRect(*hud.label, "Bar", Vec2(0.5f), {0, 0}, {1, 0.2f}));
+
+    struct Case {
+        const char* what;
+        void (*change)(Hud& h);
+        bool full;  // lays every canvas out
+    };
+    const Case cases[] = {
+        {"a moved leaf", [](Hud& h) { h.knob->SetAnchoredPosition({30, -20}); }, false},
+        {"a moved panel with children",
+         [](Hud& h) { h.panel->transform().SetLocalPosition(h.panel->transform().localPosition() + Vec3(25, 10, 0)); },
+         false},
+        {"a panel resized", [](Hud& h) { h.panel->SetSizeDelta({300, 200}); }, false},
+        {"a leaf turned and scaled",
+         [](Hud& h) {
+             h.badge->transform().SetLocalEulerAngles({0, 0, 30});
+             h.icon->transform().SetLocalScale(Vec3(1.5f, 1.5f, 1));
+         },
+         false},
+        {"a move under a grid (the grid puts it back)",
+         [](Hud& h) { h.cells[1]->transform().SetLocalPosition(h.cells[1]->transform().localPosition() + Vec3(7, 7, 0)); },
+         false},
+        {"a fade of a group", [](Hud& h) { h.group->alpha = 0.25f; }, false},
+        {"the carrier of a world-space canvas moves",
+         [](Hud& h) { h.carrier->transform().SetPosition({4, 1, 2}); },
+         false},
+        {"a move and a tree change in the same frame",
+         [](Hud& h) {
+             h.knob->SetAnchoredPosition({-10, 5});
+             h.cells[0]->transform().SetSiblingIndex(2);
+         },
+         true},
+        {"an edit inside an inactive panel", [](Hud& h) { h.hiddenLabel->SetAnchoredPosition({10, 40}); }, false},
+        {"the inactive panel switched on", [](Hud& h) { h.hidden->gameObject().SetActive(true); }, true},
+        {"a graphic switched off", [](Hud& h) { h.badge->GetComponent<Image>()->SetEnabled(false); }, true},
+        {"an edit and the graphic switched on again",
+         [](Hud& h) {
+             h.badge->SetAnchoredPosition({5, 5});
+             h.badge->GetComponent<Image>()->SetEnabled(true);
+         },
+         true},
+    };
+
+    struct Snapshot {
+        std::vector<Rect> rects;
+        std::vector<Vec3> positions;
+        std::vector<DrawItem> overlay, world;
+        std::vector<const GameObject*> hits;
+    };
+    std::vector<RectTransform*> all = {hud.panel, hud.icon, hud.badge, hud.grid, hud.stick, hud.knob, hud.hidden, hud.hiddenLabel, hud.label};
+    all.insert(all.end(), hud.cells.begin(), hud.cells.end());
+    auto snap = [&] {
+        Snapshot out;
+        out.overlay = OverlayDrawList();
+        out.world = WorldDrawList();
+        for (RectTransform* rt : all) {
+            out.rects.push_back(rt->rect());
+            out.positions.push_back(rt->transform().position());
+        }
+        for (float x = 20; x < 960; x += 40)
+            for (float y = 20; y < 640; y += 40) out.hits.push_back(RaycastTopmost({x, y}));
+        return out;
+    };
+    auto expectSame = [](const std::vector<DrawItem>& got, const std::vector<DrawItem>& want) {
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t i = 0; i < got.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "draw item " << i << " " << want[i].graphic->gameObject().name());
+            EXPECT_EQ(got[i].graphic, want[i].graphic);
+            EXPECT_EQ(got[i].canvas, want[i].canvas);
+            EXPECT_EQ(got[i].matrix, want[i].matrix);
+            EXPECT_EQ(got[i].rect, want[i].rect);
+            EXPECT_EQ(got[i].screenBounds, want[i].screenBounds);
+            EXPECT_EQ(got[i].color, want[i].color);
+            EXPECT_EQ(got[i].sortingOrder, want[i].sortingOrder);
+            EXPECT_EQ(got[i].raycastable, want[i].raycastable);
+            EXPECT_EQ(got[i].pressed, want[i].pressed);
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UpdateLayout();
+        const uint64_t full = LayoutPass::LastFullPass();
+        c.change(hud);
+        UpdateLayout();
+        EXPECT_EQ(LayoutPass::LastFullPass() != full, c.full);
+        const Snapshot got = snap();
+        MarkLayoutDirty();
+        UpdateLayout();
+        const Snapshot want = snap();
+        EXPECT_EQ(got.rects, want.rects);
+        EXPECT_EQ(got.positions, want.positions);
+        EXPECT_EQ(got.hits, want.hits);
+        expectSame(got.overlay, want.overlay);
+        expectSame(got.world, want.world);
     }
 }
 
