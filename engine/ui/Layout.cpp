@@ -184,7 +184,7 @@ struct LayoutPass::Node {
     uint32_t items = 0;     // its first draw item in its canvas's list
     uint32_t itemsEnd = 0;  // one past the last draw item of its subtree
     Rect local;
-    Mat4 world{1.0f};
+    Mat4 world{1.0f};    // local rectangle space to screen (left as it is while hidden)
     Inherit mine;        // what it hands its children
     uint64_t pose = 0;   // its Transform's local stamp after the pass placed it
     uint64_t edits = 0;  // its rectangle's edit count then
@@ -455,7 +455,10 @@ void LayoutPass::Visit(GameObject& go, uint32_t parent, const Rect& parentRect, 
         const Vec3 lp = t.localPosition();
         local = Rect{parentRect.x - lp.x, parentRect.y - lp.y, parentRect.width, parentRect.height};
     }
-    Finish(go, node, local, parentWorld * LocalMatrix(t), inherit);
+    // Matrices only place draw items: a hidden branch (most of a battle's UI is in switched-off
+    // panels) is laid out without them, and gets them by the full pass that switches it on.
+    const bool visible = inherit.visible && go.activeInHierarchy();
+    Finish(go, node, local, visible ? parentWorld * LocalMatrix(t) : Mat4(1.0f), inherit);
 }
 
 uint32_t LayoutPass::Enter(GameObject& go, uint32_t parent) {
