@@ -292,7 +292,7 @@ bool LayoutPass::Refresh() {
         for (uint32_t i = 0; i < nodes.size();) {
             const Node& n = nodes[i];
             const bool changed = n.go->transform().localStamp() != n.pose || (n.parts.rect && n.parts.rect->edits_ != n.edits);
-            if (!changed || n.parent == kNoNode) {
+            if (!changed) {
                 ++i;
                 continue;
             }

@@ -264,7 +264,7 @@ TEST_F(RectLayout, APassOverAChangeLeavesWhatAFreshFullPassWould) {
     hud.carrier = &GameObject::Create("Carrier");
     hud.label = &RectTransform::CreateObject("Label", &hud.carrier->transform());
     hud.label->gameObject().AddComponent<Canvas>().SetRenderMode(RenderMode::WorldSpace);
-    image(MakeRect(*hud.label, "Bar", Vec2(0.5f), {0, 0}, {1, 0.2f}));
+    image(MakeRect(*hud.label, "Bar", {0, 1}, {0, 0}, {1, 0.2f}));
 
     struct Case {
         const char* what;
@@ -290,6 +290,7 @@ TEST_F(RectLayout, APassOverAChangeLeavesWhatAFreshFullPassWould) {
         {"the carrier of a world-space canvas moves",
          [](Hud& h) { h.carrier->transform().SetPosition({4, 1, 2}); },
          false},
+        {"a world-space canvas resized", [](Hud& h) { h.label->SetSizeDelta({3, 1}); }, false},
         {"a move and a tree change in the same frame",
          [](Hud& h) {
              h.knob->SetAnchoredPosition({-10, 5});
