@@ -178,6 +178,7 @@ struct LayoutPass::Inherit {
 // right while the tree keeps its shape (gaining or losing a component changes it).
 struct LayoutPass::Node {
     GameObject* go = nullptr;
+    Transform* transform = nullptr;  // go's, kept for the look over every node
     Parts parts;
     uint32_t parent = kNoNode;
     uint32_t end = 0;       // one past its last descendant
@@ -291,7 +292,7 @@ bool LayoutPass::Refresh() {
     if (s.watchedChanges != Transform::watchedChanges() || s.rectEditsSeen != s.rectEdits) {
         for (uint32_t i = 0; i < nodes.size();) {
             const Node& n = nodes[i];
-            const bool changed = n.go->transform().localStamp() != n.pose || (n.parts.rect && n.parts.rect->edits_ != n.edits);
+            const bool changed = n.transform->localStamp() != n.pose || (n.parts.rect && n.parts.rect->edits_ != n.edits);
             if (!changed) {
                 ++i;
                 continue;
@@ -468,6 +469,7 @@ uint32_t LayoutPass::Enter(GameObject& go, uint32_t parent) {
     if (!w.redo) {
         nodes.emplace_back();
         nodes.back().go = &go;
+        nodes.back().transform = &go.transform();
         nodes.back().parts = Scan(go);
     } else if (w.node >= nodes.size() || nodes[w.node].go != &go || nodes[w.node].parent != parent) {
         w.failed = true;
