@@ -78,6 +78,7 @@ private:
 
     uint64_t enableSerial_ = 0;  // orders canvases of equal sortingOrder
     Rect rect_;                  // of the last layout pass
+    uint64_t layoutEpoch_ = 0;   // the last layout of its whole tree, 0: not laid out as a root
 
 public:
     static constexpr auto Fields = FieldList{

@@ -30,6 +30,7 @@ struct State {
     uint64_t serial = 0;
     uint64_t lastFrame = std::numeric_limits<uint64_t>::max();
     uint64_t fullPass = 0;
+    uint64_t epochs = 0;  // layouts of a canvas's whole tree
     // What the last pass saw: each root canvas's tree version, pose (its ancestors may be world
     // objects that move) and first node, and the counts of moves and changes of watched UI
     // transforms and of rectangle edits after it.
@@ -252,6 +253,7 @@ void LayoutPass::FullPass() {
     s.order.clear();
     for (const Ref<Canvas>& ref : s.canvases) {
         Canvas* c = ref.Get();
+        c->layoutEpoch_ = 0;
         if (c->isActiveAndEnabled() && c->isRootCanvas()) s.order.push_back(c);
     }
     // Insertion sort: a handful of canvases, and std::stable_sort would allocate.
@@ -282,12 +284,26 @@ void LayoutPass::FullPass() {
 bool LayoutPass::Refresh() {
     State& s = S();
     std::vector<Node>& nodes = Nodes();
-    for (const State::Seen& seen : s.seen) {
-        if (seen.canvas->transform().treeVersion() != seen.tree) return false;
+    bool reshaped = false;
+    for (const State::Seen& seen : s.seen) reshaped = reshaped || seen.canvas->transform().treeVersion() != seen.tree;
+    if (reshaped) {
+        // A canvas placed under another (or out from under it) changes the set of roots.
+        size_t roots = 0;
+        for (const Ref<Canvas>& ref : s.canvases) {
+            const Canvas* c = ref.Get();
+            if (!c || !c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+            if (c->layoutEpoch_ == 0) return false;
+            ++roots;
+        }
+        if (roots != s.seen.size()) return false;
+        // A tree of another shape is laid out whole, and the other canvases are left as they are.
+        for (size_t i = 0; i < s.seen.size(); ++i) {
+            if (s.seen[i].canvas->transform().treeVersion() != s.seen[i].tree) Rebuild(i);
+        }
     }
     // A root canvas carried about (or put back on the screen) is laid out whole.
     for (size_t i = 0; i < s.seen.size(); ++i) {
-        if (s.seen[i].canvas->transform().poseStamp() != s.seen[i].pose && !RedoRoot(i)) return false;
+        if (s.seen[i].canvas->transform().poseStamp() != s.seen[i].pose && !RedoRoot(i)) Rebuild(i);
     }
     if (s.watchedChanges != Transform::watchedChanges() || s.rectEditsSeen != s.rectEdits) {
         for (uint32_t i = 0; i < nodes.size();) {
@@ -304,20 +320,74 @@ bool LayoutPass::Refresh() {
                 if (!parent.parts.grid || !parent.parts.grid->isActiveAndEnabled()) break;
                 top = nodes[top].parent;
             }
-            if (nodes[top].parent == kNoNode) {
-                size_t seen = 0;
-                while (seen < s.seen.size() && s.seen[seen].node != top) ++seen;
-                if (seen == s.seen.size() || !RedoRoot(seen)) return false;
-            } else if (!Redo(top)) {
-                return false;
+            // Its canvas, the last one starting at or before it.
+            size_t seen = s.seen.size();
+            while (seen > 0 && s.seen[seen - 1].node > top) --seen;
+            if (seen == 0) return false;
+            --seen;
+            const bool done = nodes[top].parent == kNoNode ? RedoRoot(seen) : Redo(top);
+            if (done) {
+                i = nodes[top].end;
+            } else {
+                // Graphics switched on or off below it: its canvas's list takes another length.
+                Rebuild(seen);
+                i = nodes[s.seen[seen].node].end;
             }
-            i = nodes[top].end;
         }
     }
     for (size_t i = 0; i < s.seen.size(); ++i) {
-        if (!Repaint(i)) return false;
+        if (!Repaint(i)) Rebuild(i);
     }
     return true;
+}
+
+void LayoutPass::Rebuild(size_t index) {
+    State& s = S();
+    std::vector<Node>& nodes = Nodes();
+    State::Seen& seen = s.seen[index];
+    std::vector<DrawItem>& list = seen.overlay ? s.overlay : s.world;
+    const uint32_t first = seen.node, last = nodes[first].end;
+    const uint32_t firstItem = nodes[first].items, lastItem = nodes[first].itemsEnd;
+    const auto nodesBefore = static_cast<uint32_t>(nodes.size());
+    const auto itemsBefore = static_cast<uint32_t>(list.size());
+
+    // Laid out after everything, then moved into the old one's place.
+    Walk& w = W();
+    w = Walk{};
+    w.node = nodesBefore;
+    w.item = itemsBefore;
+    w.list = &list;
+    LayoutRoot(*seen.canvas);
+    const uint32_t made = static_cast<uint32_t>(nodes.size()) - nodesBefore;
+    const uint32_t madeItems = static_cast<uint32_t>(list.size()) - itemsBefore;
+    for (uint32_t i = nodesBefore; i < nodes.size(); ++i) {
+        Node& n = nodes[i];
+        if (n.parent != kNoNode) n.parent = n.parent - nodesBefore + first;
+        n.end = n.end - nodesBefore + first;
+        n.items = n.items - itemsBefore + firstItem;
+        n.itemsEnd = n.itemsEnd - itemsBefore + firstItem;
+    }
+    const uint32_t nodeShift = made - (last - first);        // wraps round when fewer: adds as a negative
+    const uint32_t itemShift = madeItems - (lastItem - firstItem);
+    for (uint32_t i = last; i < nodesBefore; ++i) {
+        Node& n = nodes[i];
+        if (n.parent != kNoNode) n.parent += nodeShift;
+        n.end += nodeShift;
+        if (n.mine.overlay == seen.overlay) {
+            n.items += itemShift;
+            n.itemsEnd += itemShift;
+        }
+    }
+    for (State::Seen& other : s.seen) {
+        if (other.node >= last) other.node += nodeShift;
+    }
+    std::rotate(nodes.begin() + first, nodes.begin() + nodesBefore, nodes.end());
+    nodes.erase(nodes.begin() + first + made, nodes.begin() + first + made + (last - first));
+    std::rotate(list.begin() + firstItem, list.begin() + itemsBefore, list.end());
+    list.erase(list.begin() + firstItem + madeItems, list.begin() + firstItem + madeItems + (lastItem - firstItem));
+    const Transform& t = seen.canvas->transform();
+    seen.tree = t.treeVersion();
+    seen.pose = t.poseStamp();
 }
 
 bool LayoutPass::RedoRoot(size_t index) {
@@ -427,10 +497,11 @@ void LayoutPass::LayoutRoot(Canvas& canvas) {
         local = Rect{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
     }
     canvas.rect_ = local;
+    if (!W().redo) canvas.layoutEpoch_ = ++s.epochs;
     if (rt) {
         rt->rect_ = local;
         rt->parentSize_ = local.size();
-        rt->pass_ = s.fullPass;
+        rt->pass_ = canvas.layoutEpoch_;
         rt->canvas_ = &canvas;
     }
     const uint32_t node = Enter(go, kNoNode);
@@ -448,7 +519,7 @@ void LayoutPass::Visit(GameObject& go, uint32_t parent, const Rect& parentRect, 
     Rect local;
     if (rect) {
         rect->Place(parentRect);
-        rect->pass_ = S().fullPass;
+        rect->pass_ = inherit.canvas->layoutEpoch_;
         rect->canvas_ = inherit.canvas;
         local = rect->rect_;
     } else {
@@ -545,6 +616,11 @@ uint64_t LayoutPass::LastPass() { return S().pass; }
 
 uint64_t LayoutPass::LastFullPass() { return S().fullPass; }
 
+Canvas* LayoutPass::CanvasOf(const RectTransform& rect) {
+    Canvas* c = rect.canvas_.Get();
+    return c && rect.pass_ == c->layoutEpoch_ ? c : nullptr;
+}
+
 void LayoutPass::NoteEdit(RectTransform& rect) {
     ++rect.edits_;
     ++S().rectEdits;
@@ -560,6 +636,7 @@ void LayoutPass::RegisterCanvas(Canvas& c) {
 void LayoutPass::UnregisterCanvas(Canvas& c) {
     State& s = S();
     std::erase_if(s.canvases, [&](const Ref<Canvas>& r) { return !r || r.Get() == &c; });
+    c.layoutEpoch_ = 0;
     std::erase_if(s.seen, [&](const State::Seen& seen) { return seen.canvas == &c; });
     s.dirty = true;
 }

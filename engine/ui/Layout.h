@@ -90,9 +90,10 @@ public:
     static bool Running();
     /// Number of the last pass (0: none yet).
     static uint64_t LastPass();
-    /// Number of the last pass that laid every canvas out; rectangles placed by it or after
-    /// it carry it.
+    /// Number of the last pass that laid every canvas out.
     static uint64_t LastFullPass();
+    /// The root canvas `rect` was laid out in by the last layout of that canvas, or null.
+    static Canvas* CanvasOf(const RectTransform& rect);
     /// Notes an edit of a rectangle's placement: the next pass lays its subtree out.
     static void NoteEdit(RectTransform& rect);
     static void RegisterCanvas(Canvas& c);
@@ -113,6 +114,7 @@ private:
     static void FullPass();
     static bool Refresh();
     static bool RedoRoot(size_t seen);
+    static void Rebuild(size_t seen);
     static bool Redo(uint32_t node);
     static bool Repaint(size_t seen);
     static bool Drawable(const GameObject& go, const Parts& parts, Graphic& g);

@@ -155,7 +155,7 @@ Rect RectTransform::canvasRect() const {
 
 Canvas* RectTransform::canvas() const {
     EnsureLaidOut();
-    return pass_ == LayoutPass::LastFullPass() ? canvas_.Get() : nullptr;
+    return LayoutPass::CanvasOf(*this);
 }
 
 void RectTransform::Awake() {
@@ -165,9 +165,11 @@ void RectTransform::Awake() {
     written_ = true;
 }
 
-void RectTransform::OnEnable() { LayoutPass::MarkDirty(); }
+// Switching the object on or off changes its tree's shape, which the layout sees; the component's
+// own switch changes nothing it places.
+void RectTransform::OnEnable() { MarkDirty(); }
 
-void RectTransform::OnDisable() { LayoutPass::MarkDirty(); }
+void RectTransform::OnDisable() { MarkDirty(); }
 
 void RectTransform::Place(const Rect& parentRect) {
     const Vec2 parentSize = parentRect.size();

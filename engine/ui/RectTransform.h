@@ -110,7 +110,7 @@ private:
     bool written_ = false;        // writtenLocal_ is meaningful
     bool placed_ = false;         // anchorReference_ is meaningful
     Ref<Transform> placedParent_; // parent when last placed
-    uint64_t pass_ = 0;           // full pass that laid this out (or one after it), 0: never
+    uint64_t pass_ = 0;           // layout of its canvas's tree that placed it, 0: never
     uint64_t edits_ = 0;          // count of edits, compared by the layout with what it last saw
     Ref<Canvas> canvas_;          // root canvas of that pass
 

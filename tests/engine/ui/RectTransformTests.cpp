@@ -269,7 +269,7 @@ TEST_F(RectLayout, APassOverAChangeLeavesWhatAFreshFullPassWould) {
     struct Case {
         const char* what;
         void (*change)(Hud& h);
-        bool full;  // lays every canvas out
+        bool full;  // lays every canvas out (a change of shape lays out its own canvas's tree)
     };
     const Case cases[] = {
         {"a moved leaf", [](Hud& h) { h.knob->SetAnchoredPosition({30, -20}); }, false},
@@ -296,16 +296,20 @@ TEST_F(RectLayout, APassOverAChangeLeavesWhatAFreshFullPassWould) {
              h.knob->SetAnchoredPosition({-10, 5});
              h.cells[0]->transform().SetSiblingIndex(2);
          },
-         true},
+         false},
         {"an edit inside an inactive panel", [](Hud& h) { h.hiddenLabel->SetAnchoredPosition({10, 40}); }, false},
-        {"the inactive panel switched on", [](Hud& h) { h.hidden->gameObject().SetActive(true); }, true},
-        {"a graphic switched off", [](Hud& h) { h.badge->GetComponent<Image>()->SetEnabled(false); }, true},
+        {"the inactive panel switched on", [](Hud& h) { h.hidden->gameObject().SetActive(true); }, false},
+        {"a graphic switched off", [](Hud& h) { h.badge->GetComponent<Image>()->SetEnabled(false); }, false},
         {"an edit and the graphic switched on again",
          [](Hud& h) {
              h.badge->SetAnchoredPosition({5, 5});
              h.badge->GetComponent<Image>()->SetEnabled(true);
          },
-         true},
+         false},
+        {"an object taken out of the world-space canvas",
+         [](Hud& h) { h.label->transform().GetChild(0)->SetParent(&h.carrier->transform(), true); },
+         false},
+        {"the screen size", [](Hud&) { SetScreenSize(1280, 720); }, true},
     };
 
     struct Snapshot {
