@@ -381,8 +381,14 @@ void LayoutPass::Rebuild(size_t index) {
     for (State::Seen& other : s.seen) {
         if (other.node >= last) other.node += nodeShift;
     }
-    std::rotate(nodes.begin() + first, nodes.begin() + nodesBefore, nodes.end());
-    nodes.erase(nodes.begin() + first + made, nodes.begin() + first + made + (last - first));
+    if (made == last - first) {
+        // The same objects (a panel switched on or off): the new nodes simply take the old ones' places.
+        std::copy(nodes.begin() + nodesBefore, nodes.end(), nodes.begin() + first);
+        nodes.resize(nodesBefore);
+    } else {
+        std::rotate(nodes.begin() + first, nodes.begin() + nodesBefore, nodes.end());
+        nodes.erase(nodes.begin() + first + made, nodes.begin() + first + made + (last - first));
+    }
     std::rotate(list.begin() + firstItem, list.begin() + itemsBefore, list.end());
     list.erase(list.begin() + firstItem + madeItems, list.begin() + firstItem + madeItems + (lastItem - firstItem));
     const Transform& t = seen.canvas->transform();
