@@ -80,9 +80,14 @@ uint64_t Transform::treeVersion() const {
 }
 
 void Transform::NoteTreeChange() {
+    const uint64_t stamp = ++lastTreeStamp_;
     Transform* t = this;
-    while (t->parent_) t = t->parent_;
-    t->treeStamp_ = ++lastTreeStamp_;
+    t->shapeStamp_ = stamp;
+    while (t->parent_) {
+        t = t->parent_;
+        t->shapeStamp_ = stamp;
+    }
+    t->treeStamp_ = stamp;
 }
 
 Transform& Transform::root() {

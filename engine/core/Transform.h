@@ -92,6 +92,10 @@ public:
         return stamp;
     }
 
+    /// A number that changes whenever the shape of the tree below this transform changes, as
+    /// treeVersion does for the whole tree (this transform included; from the same counter).
+    uint64_t shapeStamp() const { return shapeStamp_; }
+
     /// A number that grows whenever the local position, rotation, scale or parent of this
     /// transform itself changes (from the same counter as poseStamp).
     uint64_t localStamp() const { return stamp_; }
@@ -130,6 +134,7 @@ private:
     static inline uint64_t watchedMoves_ = 0;
     uint64_t stamp_ = 0;
     uint64_t treeStamp_ = 0;  // read on a root
+    uint64_t shapeStamp_ = 0;
     Vec3 localPosition_{0.0f};
     Quat localRotation_ = QuatIdentity();
     Vec3 localScale_{1.0f};

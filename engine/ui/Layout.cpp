@@ -190,6 +190,8 @@ struct LayoutPass::Node {
     Inherit mine;        // what it hands its children
     uint64_t pose = 0;   // its Transform's local stamp after the pass placed it
     uint64_t edits = 0;  // its rectangle's edit count then
+    uint64_t shape = 0;  // its Transform's shape stamp then
+    uint32_t was = kNoNode;  // while its canvas is laid out again: its old node
 };
 
 // Where a pass is: the next node, and the next draw item of the canvas's list. A pass that
@@ -202,6 +204,9 @@ struct LayoutPass::Walk {
     uint32_t item = 0;
     uint32_t itemEnd = 0;
     std::vector<DrawItem>* list = nullptr;
+    bool reuse = false;  // laying a canvas out again: [oldFirst, oldLast) are its old nodes
+    uint32_t oldFirst = 0;
+    uint32_t oldLast = 0;
 };
 
 std::vector<LayoutPass::Node>& LayoutPass::Nodes() {
@@ -254,7 +259,10 @@ void LayoutPass::FullPass() {
     for (const Ref<Canvas>& ref : s.canvases) {
         Canvas* c = ref.Get();
         c->layoutEpoch_ = 0;
-        if (c->isActiveAndEnabled() && c->isRootCanvas()) s.order.push_back(c);
+        if (c->isActiveAndEnabled() && c->isRootCanvas()) {
+            c->layoutEpoch_ = ++s.epochs;
+            s.order.push_back(c);
+        }
     }
     // Insertion sort: a handful of canvases, and std::stable_sort would allocate.
     for (size_t i = 1; i < s.order.size(); ++i) {
@@ -357,7 +365,11 @@ void LayoutPass::Rebuild(size_t index) {
     w.node = nodesBefore;
     w.item = itemsBefore;
     w.list = &list;
+    w.reuse = true;
+    w.oldFirst = first;
+    w.oldLast = last;
     LayoutRoot(*seen.canvas);
+    w.reuse = false;
     const uint32_t made = static_cast<uint32_t>(nodes.size()) - nodesBefore;
     const uint32_t madeItems = static_cast<uint32_t>(list.size()) - itemsBefore;
     for (uint32_t i = nodesBefore; i < nodes.size(); ++i) {
@@ -503,7 +515,6 @@ void LayoutPass::LayoutRoot(Canvas& canvas) {
         local = Rect{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
     }
     canvas.rect_ = local;
-    if (!W().redo) canvas.layoutEpoch_ = ++s.epochs;
     if (rt) {
         rt->rect_ = local;
         rt->parentSize_ = local.size();
@@ -519,8 +530,10 @@ void LayoutPass::Visit(GameObject& go, uint32_t parent, const Rect& parentRect, 
                        const Inherit& inherit) {
     const uint32_t node = Enter(go, parent);
     if (node == kNoNode) return;
-    RectTransform* rect = Nodes()[node].parts.rect;
     Transform& t = go.transform();
+    const bool visible = inherit.visible && go.activeInHierarchy();
+    if (!visible && Reuse(node, parentRect)) return;
+    RectTransform* rect = Nodes()[node].parts.rect;
     t.SetWatched(true);
     Rect local;
     if (rect) {
@@ -535,8 +548,33 @@ void LayoutPass::Visit(GameObject& go, uint32_t parent, const Rect& parentRect, 
     }
     // Matrices only place draw items: a hidden branch (most of a battle's UI is in switched-off
     // panels) is laid out without them, and gets them by the full pass that switches it on.
-    const bool visible = inherit.visible && go.activeInHierarchy();
     Finish(go, node, local, visible ? parentWorld * LocalMatrix(t) : Mat4(1.0f), inherit);
+}
+
+// A hidden branch of a canvas laid out again keeps its old nodes when nothing in it changed
+// shape and its parent's rectangle is the same: what the walk would make of it is what it
+// made last time. Moves and edits inside it since are found by the look for changes after.
+bool LayoutPass::Reuse(uint32_t node, const Rect& parentRect) {
+    std::vector<Node>& nodes = Nodes();
+    Walk& w = W();
+    const uint32_t was = nodes[node].was;
+    if (!w.reuse || was == kNoNode) return false;
+    const Node& old = nodes[was];
+    if (old.mine.visible || old.shape != old.transform->shapeStamp()) return false;
+    if (old.parent == kNoNode || !(nodes[old.parent].local == parentRect)) return false;
+    const uint32_t parent = nodes[node].parent;
+    const uint32_t end = old.end;
+    nodes.pop_back();
+    for (uint32_t i = was; i < end; ++i) {
+        Node copy = nodes[i];
+        copy.parent = i == was ? parent : copy.parent - was + node;
+        copy.end = copy.end - was + node;
+        copy.items = copy.itemsEnd = w.item;  // hidden: no draw items
+        copy.was = kNoNode;
+        nodes.push_back(copy);
+    }
+    w.node = static_cast<uint32_t>(nodes.size());
+    return true;
 }
 
 uint32_t LayoutPass::Enter(GameObject& go, uint32_t parent) {
@@ -544,10 +582,25 @@ uint32_t LayoutPass::Enter(GameObject& go, uint32_t parent) {
     std::vector<Node>& nodes = Nodes();
     if (w.failed) return kNoNode;
     if (!w.redo) {
+        // Its old node, if it was laid out under the same parent (parents are matched first).
+        uint32_t was = kNoNode;
+        if (w.reuse) {
+            if (parent == kNoNode) {
+                was = nodes[w.oldFirst].go == &go ? w.oldFirst : kNoNode;
+            } else if (const uint32_t p = nodes[parent].was; p != kNoNode) {
+                for (uint32_t c = p + 1; c < nodes[p].end; c = nodes[c].end) {
+                    if (nodes[c].go == &go) {
+                        was = c;
+                        break;
+                    }
+                }
+            }
+        }
         nodes.emplace_back();
         nodes.back().go = &go;
         nodes.back().transform = &go.transform();
         nodes.back().parts = Scan(go);
+        nodes.back().was = was;
     } else if (w.node >= nodes.size() || nodes[w.node].go != &go || nodes[w.node].parent != parent) {
         w.failed = true;
         return kNoNode;
@@ -606,6 +659,7 @@ void LayoutPass::Finish(GameObject& go, uint32_t node, const Rect& local, const 
         if (parts.slider) parts.slider->UpdateVisuals();
         if (parts.grid && parts.grid->isActiveAndEnabled()) parts.grid->Arrange(local);
         n.pose = go.transform().localStamp();
+        n.shape = go.transform().shapeStamp();
         n.edits = parts.rect ? parts.rect->edits_ : 0;
     }
 
@@ -623,8 +677,10 @@ uint64_t LayoutPass::LastPass() { return S().pass; }
 uint64_t LayoutPass::LastFullPass() { return S().fullPass; }
 
 Canvas* LayoutPass::CanvasOf(const RectTransform& rect) {
+    // A canvas laid out again keeps its number: a rectangle taken out of its tree since is told
+    // apart by the hierarchy.
     Canvas* c = rect.canvas_.Get();
-    return c && rect.pass_ == c->layoutEpoch_ ? c : nullptr;
+    return c && rect.pass_ == c->layoutEpoch_ && rect.transform().IsChildOf(c->transform()) ? c : nullptr;
 }
 
 void LayoutPass::NoteEdit(RectTransform& rect) {

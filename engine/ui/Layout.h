@@ -115,6 +115,7 @@ private:
     static bool Refresh();
     static bool RedoRoot(size_t seen);
     static void Rebuild(size_t seen);
+    static bool Reuse(uint32_t node, const Rect& parentRect);
     static bool Redo(uint32_t node);
     static bool Repaint(size_t seen);
     static bool Drawable(const GameObject& go, const Parts& parts, Graphic& g);

@@ -298,6 +298,12 @@ TEST_F(RectLayout, APassOverAChangeLeavesWhatAFreshFullPassWould) {
          },
          false},
         {"an edit inside an inactive panel", [](Hud& h) { h.hiddenLabel->SetAnchoredPosition({10, 40}); }, false},
+        {"an edit inside an inactive panel and a tree change beside it",
+         [](Hud& h) {
+             h.hiddenLabel->SetSizeDelta({120, 50});
+             h.cells[2]->transform().SetSiblingIndex(0);
+         },
+         false},
         {"the inactive panel switched on", [](Hud& h) { h.hidden->gameObject().SetActive(true); }, false},
         {"a graphic switched off", [](Hud& h) { h.badge->GetComponent<Image>()->SetEnabled(false); }, false},
         {"an edit and the graphic switched on again",
