@@ -115,7 +115,7 @@ struct Broadphase final : btDbvtBroadphase {
         for (btDbvtProxy* p = settling; p;) {
             btDbvtProxy* next = p->links[1];
             const auto* object = static_cast<const btCollisionObject*>(p->m_clientObject);
-            if (object && !object->isStaticObject()) {
+            if (object && (!object->isStaticObject() || KindOf(*object) == ObjectKind::Character)) {
                 Unlink(p, settling);
                 Link(p, current);
                 p->stage = m_stageCurrent;
@@ -332,6 +332,7 @@ PhysicsWorld::PhysicsWorld() : owner_(&World::Current()) {
     // Static objects are refreshed by hand when code moves them.
     world_->setForceUpdateAllAabbs(false);
     world_->setGravity(ToBt(gravity_));
+    SetSleepDelay(sleepDelay_);
     placeholderShape_ = std::make_unique<btSphereShape>(0.05f);
     for (int i = 0; i < 32; ++i) layerTable_[i] = Layers::CollisionMask(i).value;
     colliders_.reserve(1024);
@@ -381,6 +382,11 @@ void PhysicsWorld::SetFixedTimeStep(float seconds) {
 }
 
 void PhysicsWorld::SetMaxStepsPerFrame(int steps) { maxStepsPerFrame_ = std::clamp(steps, 1, 16); }
+
+void PhysicsWorld::SetSleepDelay(float seconds) {
+    sleepDelay_ = std::clamp(seconds, 0.05f, 10.0f);
+    gDeactivationTime = sleepDelay_;
+}
 
 // ---------------------------------------------------------------------------------------
 // Colliders
@@ -453,7 +459,13 @@ void PhysicsWorld::CreateOwnObject(Collider& c) {
     int flags = 0;
     if (c.isTrigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     const bool moving = character || c.mover_ != nullptr;
-    flags |= moving ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    // A character's capsule is moved by its controller and is fixed to Bullet. As a kinematic
+    // object it would keep every body whose bounds reach it awake (Bullet wakes all that share
+    // a contact manifold with an active kinematic object, touching or not), so a body lying
+    // beside a standing player would never sleep; bodies it really touches are woken after
+    // each step instead (WakeBodiesTouchedByCharacters).
+    const bool kinematic = moving && !character;
+    flags |= kinematic ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     object->setCollisionFlags(flags);
     object->forceActivationState(moving ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     const Quat rotation = character ? QuatIdentity() : pose.rotation;
