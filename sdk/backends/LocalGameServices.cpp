@@ -15,6 +15,7 @@ std::unique_ptr<GameServices>& Installed() {
     static std::unique_ptr<GameServices> backend;
     return backend;
 }
+bool g_installed = false;
 }  // namespace
 
 GameServices& GameServices::Current() {
@@ -23,10 +24,18 @@ GameServices& GameServices::Current() {
     return *b;
 }
 
-void GameServices::Install(std::unique_ptr<GameServices> backend) { Installed() = std::move(backend); }
+void GameServices::Install(std::unique_ptr<GameServices> backend) {
+    g_installed = backend != nullptr;
+    Installed() = std::move(backend);
+}
+
+bool GameServices::HasInstalledBackend() { return g_installed; }
 
 LocalGameServices::LocalGameServices(std::filesystem::path dataFolder, const std::filesystem::path& idsFile) {
-    if (!dataFolder.empty()) file_ = dataFolder / "gameservices.json";
+    if (!dataFolder.empty()) {
+        file_ = dataFolder / "gameservices.json";
+        writer_ = std::make_unique<WorkerThread>("game services");
+    }
     if (!idsFile.empty()) {
         auto text = engine::platform::AtomicFile::Read(idsFile, 1u << 20);
         const nlohmann::json j = text ? engine::json::Parse(*text).value_or(nlohmann::json()) : nlohmann::json();
@@ -73,8 +82,9 @@ void LocalGameServices::ReportScore(int64_t score, const std::string& leaderboar
     const bool ok = Known(leaderboard);
     if (ok) {
         auto [it, inserted] = scores_.emplace(leaderboard, score);
-        if (!inserted && score > it->second) it->second = score;
-        Save();
+        const bool better = inserted || score > it->second;
+        if (better) it->second = score;
+        if (better) Save();
     }
     if (done) done(ok);
 }
@@ -113,12 +123,34 @@ void LocalGameServices::Load() {
     }
 }
 
-void LocalGameServices::Save() const {
-    if (file_.empty()) return;
+LocalGameServices::~LocalGameServices() {
+    if (writer_) writer_->Stop();
+}
+
+void LocalGameServices::WaitWritten() {
+    if (writer_) writer_->WaitIdle();
+}
+
+void LocalGameServices::Save() {
+    if (!writer_) return;
     nlohmann::json j;
     j["achievements"] = progress_;
     j["scores"] = scores_;
-    if (!engine::platform::AtomicFile::Write(file_, j.dump(1)))
+    std::lock_guard lock(pendingMutex_);
+    pending_ = j.dump(1);
+    if (writePosted_) return;
+    writePosted_ = true;
+    writer_->Post([this] { WritePending(); });
+}
+
+void LocalGameServices::WritePending() {
+    std::string text;
+    {
+        std::lock_guard lock(pendingMutex_);
+        text.swap(pending_);
+        writePosted_ = false;
+    }
+    if (!engine::platform::AtomicFile::Write(file_, text))
         engine::log::Warn("{}: game-services progress could not be saved", file_.string());
 }
 

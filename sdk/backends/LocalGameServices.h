@@ -1,13 +1,19 @@
 #pragma once
 // Game services kept on this machine: achievements (percent, unlocked at 100) and best scores
-// in gameservices.json of the data folder, written atomically. Names of achievements and
+// in gameservices.json of the data folder, written atomically on a thread of their own, so a
+// report made in a battle frame never waits for the disk (a platform's client queues its
+// reports the same way; the game reports again at every kill, which mends a report lost to a
+// crash). Names of achievements and
 // leaderboards are mapped to account ids from content/config/gameservices.json; an unknown
 // name is reported once and ignored.
 
+#include "sdk/common/WorkerThread.h"
 #include "sdk/social/GameServices.h"
 
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 
@@ -17,6 +23,10 @@ class LocalGameServices final : public GameServices {
 public:
     /// `dataFolder` empty: kept in memory only. `idsFile`: the name-to-id table.
     LocalGameServices(std::filesystem::path dataFolder, const std::filesystem::path& idsFile);
+    /// Writes what is still waiting, then stops its thread.
+    ~LocalGameServices() override;
+    LocalGameServices(const LocalGameServices&) = delete;
+    LocalGameServices& operator=(const LocalGameServices&) = delete;
 
     void Authenticate(std::function<void(bool)> done) override;
     bool IsAuthenticated() const override { return signedIn_; }
@@ -31,13 +41,21 @@ public:
     int64_t BestScore(const std::string& leaderboard) const;
     /// How often the screens were asked for (for tests; the screens come with the social UI).
     int screensShown() const { return screensShown_; }
+    /// Blocks until every change reported so far is on disk (or its write failed).
+    void WaitWritten();
 
 private:
     bool Known(const std::string& name);
     void Load();
-    void Save() const;
+    void Save();
+    void WritePending();
 
     std::filesystem::path file_;
+    // The newest text to write; the writer takes it, so a burst of reports is one write.
+    std::mutex pendingMutex_;
+    std::string pending_;
+    bool writePosted_ = false;
+    std::unique_ptr<WorkerThread> writer_;
     std::map<std::string, std::string> ids_;
     std::map<std::string, double> progress_;
     std::map<std::string, int64_t> scores_;
