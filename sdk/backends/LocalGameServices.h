@@ -7,13 +7,14 @@
 // leaderboards are mapped to account ids from content/config/gameservices.json; an unknown
 // name is reported once and ignored.
 
-#include "sdk/common/WorkerThread.h"
 #include "sdk/social/GameServices.h"
 
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <condition_variable>
+#include <thread>
 #include <set>
 #include <string>
 
@@ -48,14 +49,18 @@ private:
     bool Known(const std::string& name);
     void Load();
     void Save();
-    void WritePending();
+    void RunWriter();
 
     std::filesystem::path file_;
-    // The newest text to write; the writer takes it, so a burst of reports is one write.
-    std::mutex pendingMutex_;
-    std::string pending_;
-    bool writePosted_ = false;
-    std::unique_ptr<WorkerThread> writer_;
+    // The writer thread makes the text from the tables and writes it whenever they changed, so
+    // a burst of reports is one write. The main thread changes the tables under the mutex.
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    bool dirty_ = false;
+    bool writing_ = false;
+    bool stopping_ = false;
+    std::thread writer_;
     std::map<std::string, std::string> ids_;
     std::map<std::string, double> progress_;
     std::map<std::string, int64_t> scores_;
