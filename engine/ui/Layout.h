@@ -12,12 +12,13 @@
 // pointer event or scripted press if something changed or no pass has run yet this frame. What
 // places a rectangle: the rectangle and canvas settings, the screen size, a move of a UI
 // object's Transform (or of a world-space canvas's ancestors), and any change of shape of a
-// canvas's tree (objects added, removed, re-parented, switched on or off). A pass after moves
-// and rectangle edits alone lays out again only the subtrees whose roots changed (from the
-// parent a grid arranges, when it has one) and rewrites their draw items in place; any other
-// change lays every canvas out. Either way every pass refreshes the colours and hit flags of
-// the whole draw list, and what it leaves equals a fresh pass over everything. No heap
-// allocation in steady state.
+// canvas's tree (objects added, removed, re-parented, switched on or off). A pass lays out
+// only what changed: after moves and rectangle edits, the subtrees whose roots changed (from
+// the parent a grid arranges, when it has one), their draw items rewritten in place; after a
+// change of shape, the canvas whose tree changed (keeping the hidden branches that did not);
+// after a change of the screen, a canvas's settings or the set of canvases, every canvas.
+// Every pass refreshes the colours and hit flags of the whole draw list, and what it leaves
+// equals a fresh pass over everything. No heap allocation in steady state.
 //
 // The UI is one process-wide system (like the screen it draws on): the app sets the screen
 // size; tests call ui::Reset() first.
