@@ -177,8 +177,13 @@ std::unique_ptr<ChangeLog> ChangeLog::Open(const std::filesystem::path& file, st
                        std::strerror(errno));
             return nullptr;
         }
+        const std::string header = Header();
+        // A log whose creation was cut short holds part of its header and no change yet.
+        if (bytes.size() < kHeaderBytes && header.starts_with(bytes)) {
+            if (!bytes.empty()) log::Info("{}: an unfinished header was written again", file.string());
+            bytes.clear();
+        }
         if (bytes.empty()) {
-            const std::string header = Header();
             if (!WriteAt(fd, 0, header.data(), header.size())) {
                 log::Error("cannot start {} ({}); changes are not saved while it cannot be written", file.string(),
                            std::strerror(errno));

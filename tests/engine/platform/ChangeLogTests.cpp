@@ -118,6 +118,25 @@ TEST_F(ChangeLogTest, ATornLastRecordIsDroppedAndTheNextAppendIsReadBack) {
     }
 }
 
+// A kill while the log was being created: nothing was appended yet, and nothing is set aside.
+TEST_F(ChangeLogTest, AHeaderCutShortIsWrittenAgain) {
+    Open().reset();
+    const std::string header = ReadBytes(File());
+    ASSERT_EQ(header.size(), ChangeLog::kHeaderBytes);
+    for (std::size_t cut : {std::size_t{1}, std::size_t{8}, ChangeLog::kHeaderBytes - 1}) {
+        SCOPED_TRACE(testing::Message() << "cut at byte " << cut);
+        WriteBytes(File(), header.substr(0, cut));
+        log::Capture capture;
+        auto log = Open(5);
+        ASSERT_NE(log, nullptr);
+        EXPECT_TRUE(pending.empty());
+        EXPECT_FALSE(capture.Contains("kept as"));
+        EXPECT_EQ(ReadBytes(File()), header);
+        ASSERT_TRUE(log->Append(false, "kills", 1, Value{std::int64_t{1}}));
+        EXPECT_EQ(log->LastSequence(), 6u);
+    }
+}
+
 // What an open finds past the records: space a file system kept (zeros), a damaged record, a
 // record that does not follow its number. The good records before are kept, the rest dropped.
 TEST_F(ChangeLogTest, BytesPastTheLastGoodRecordAreDropped) {
