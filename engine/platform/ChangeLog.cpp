@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -160,8 +161,9 @@ std::string Header() {
 }  // namespace
 
 std::unique_ptr<ChangeLog> ChangeLog::Open(const std::filesystem::path& file, std::uint64_t appliedSequence,
-                                           std::vector<Record>& pending) {
+                                           std::vector<Record>& pending, bool* inUse) {
     pending.clear();
+    if (inUse != nullptr) *inUse = false;
     for (int attempt = 0; attempt < 2; ++attempt) {
         const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (fd < 0) {
@@ -170,6 +172,18 @@ std::unique_ptr<ChangeLog> ChangeLog::Open(const std::filesystem::path& file, st
             return nullptr;
         }
         std::unique_ptr<ChangeLog> changes{new ChangeLog(file, fd)};
+        // Records are placed at the end this process knows of: a second writer would overwrite
+        // them. The lock goes with the process, however it ends.
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EWOULDBLOCK) {
+                if (inUse != nullptr) *inUse = true;
+                log::Info("{} is in use by another process", file.string());
+            } else {
+                log::Error("cannot lock {} ({}); changes are not saved while it cannot be locked", file.string(),
+                           std::strerror(errno));
+            }
+            return nullptr;
+        }
         struct stat info {};
         std::string bytes;
         if (::fstat(fd, &info) != 0 || !ReadAt(fd, 0, static_cast<std::size_t>(info.st_size), bytes)) {

@@ -38,9 +38,10 @@ public:
     /// Opens (creating if absent, owner-only) the log and reads the records numbered above
     /// `appliedSequence` into pending, in order. A torn or damaged tail is dropped (logged); a
     /// file that is not a log of ours, or of a later format, is moved aside (logged) and a fresh
-    /// log started. Null (logged) when no log file can be had.
+    /// log started. Null (logged) when no log file can be had, or when another process has the
+    /// log open (each log has one writer); inUse then says which.
     static std::unique_ptr<ChangeLog> Open(const std::filesystem::path& file, std::uint64_t appliedSequence,
-                                           std::vector<Record>& pending);
+                                           std::vector<Record>& pending, bool* inUse = nullptr);
 
     ~ChangeLog();
     ChangeLog(const ChangeLog&) = delete;
@@ -68,7 +69,7 @@ public:
     const std::filesystem::path& Path() const { return path_; }
 
 private:
-    ChangeLog(std::filesystem::path path, int fd) : path_(std::move(path)), fd_(fd) {}
+    ChangeLog(std::filesystem::path path, int fd) : path_(std::move(path)), fd_(fd) { record_.reserve(256); }
 
     std::filesystem::path path_;
     int fd_ = -1;

@@ -36,7 +36,15 @@ std::unique_ptr<LoggedKeyValueFile> LoggedKeyValueFile::Open(const std::filesyst
     std::uint64_t applied = 0;
     std::vector<ChangeLog::Record> pending;
     std::unique_ptr<ChangeLog> log;
-    if (database->AppliedSequence(applied)) log = ChangeLog::Open(LogPathOf(file), applied, pending);
+    bool inUse = false;
+    if (database->AppliedSequence(applied)) log = ChangeLog::Open(LogPathOf(file), applied, pending, &inUse);
+    if (inUse) {
+        // A second copy of the game on the same folder: it writes to the database itself, as
+        // SQLite keeps two writers apart; the owner of the log applies its own changes.
+        log::Info("{}: values are written straight to the file while another process has its change log",
+                  file.string());
+        return std::unique_ptr<LoggedKeyValueFile>{new LoggedKeyValueFile(std::move(database), nullptr)};
+    }
     if (!log) {
         rows.clear();
         return nullptr;
@@ -90,6 +98,7 @@ LoggedKeyValueFile::LoggedKeyValueFile(std::unique_ptr<SqliteKeyValueFile> file,
     : file_(std::move(file)), log_(std::move(log)) {}
 
 LoggedKeyValueFile::~LoggedKeyValueFile() {
+    if (!log_) return;
     {
         std::lock_guard lock(mutex_);
         stop_ = true;
@@ -108,6 +117,7 @@ bool LoggedKeyValueFile::Put(std::string_view key, std::int64_t type, const Valu
 bool LoggedKeyValueFile::Remove(std::string_view key) { return Hand(true, key, 0, Value{}); }
 
 bool LoggedKeyValueFile::Hand(bool remove, std::string_view key, std::int64_t type, const Value& value) {
+    if (!log_) return remove ? file_->Remove(key) : file_->Put(key, type, value);
     {
         std::lock_guard lock(mutex_);
         if (!log_->Append(remove, key, type, value)) {
@@ -120,6 +130,7 @@ bool LoggedKeyValueFile::Hand(bool remove, std::string_view key, std::int64_t ty
 }
 
 bool LoggedKeyValueFile::Flush() {
+    if (!log_) return true;
     std::unique_lock lock(mutex_);
     caughtUp_.wait(lock, [this] { return appliedEnd_ == log_->End() || stalled_; });
     return appliedEnd_ == log_->End();

@@ -4,7 +4,8 @@
 // thread then applies the changes to the database in order, one transaction each, and the log
 // is emptied when the database holds them all. A killed process loses no acknowledged change:
 // the next open applies what the log holds past the database's last applied change. For
-// stores written in the middle of a frame (the preference store at every kill).
+// stores written in the middle of a frame (the preference store at every kill). A second
+// process on the same file writes to the database directly, as before.
 
 #include "engine/platform/SqliteKeyValueFile.h"
 
@@ -59,7 +60,7 @@ private:
     void Run();
 
     std::unique_ptr<SqliteKeyValueFile> file_;  // the writer's alone while it runs
-    std::unique_ptr<ChangeLog> log_;
+    std::unique_ptr<ChangeLog> log_;  // null while another process has it: writes go to file_
 
     std::mutex mutex_;  // guards the fields below, and keeps Append and emptying the log apart
     std::condition_variable wake_;

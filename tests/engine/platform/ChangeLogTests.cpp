@@ -283,5 +283,24 @@ TEST_F(LoggedKeyValueFileTest, ChangesOnlyInTheLogAreReadAndAppliedAtTheNextOpen
     EXPECT_EQ(Rows(), expected);
 }
 
+// Two copies of the game on one data folder: the second must not append where the first does.
+TEST_F(LoggedKeyValueFileTest, ASecondWriterOfTheSameFileWritesStraightToTheDatabase) {
+    std::vector<SqliteKeyValueFile::Row> rows;
+    auto first = LoggedKeyValueFile::Open(File(), rows);
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(first->Put("kills", 1, std::int64_t{3}));
+    {
+        log::Capture capture;
+        auto second = LoggedKeyValueFile::Open(File(), rows);
+        ASSERT_NE(second, nullptr);
+        EXPECT_TRUE(capture.Contains("written straight to the file"));
+        ASSERT_TRUE(second->Put("deaths", 1, std::int64_t{4}));
+    }
+    ASSERT_TRUE(first->Put("kills", 1, std::int64_t{5}));
+    first.reset();
+    const std::map<std::string, std::int64_t> expected = {{"deaths", 4}, {"kills", 5}};
+    EXPECT_EQ(Rows(), expected);
+}
+
 }  // namespace
 }  // namespace engine::platform
