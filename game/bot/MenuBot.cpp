@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/platform/WebRequest.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <thread>
 #include <utility>
 
 namespace game::bot {
@@ -140,6 +142,15 @@ MenuBot::Seen MenuBot::ReadShownWeapon(const HomeUI& ui) const {
     return s;
 }
 
+void MenuBot::KeepToWallClock() {
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kFrame = std::chrono::microseconds(16667);
+    const Clock::time_point now = Clock::now();
+    // A paced window has spent its frame already; only a run ahead of the wall clock waits.
+    if (lastPacedStep_ && now < *lastPacedStep_ + kFrame) std::this_thread::sleep_until(*lastPacedStep_ + kFrame);
+    lastPacedStep_ = Clock::now();
+}
+
 bool MenuBot::Step() {
     HomeUI* ui = HomeUI::Instance();
     if (!ui || state_ == State::Done) return state_ == State::Done;
@@ -157,9 +168,15 @@ bool MenuBot::Step() {
                 break;
             }
             if (!daily->dailyUI || !daily->dailyUI->activeSelf()) {
-                // The calendar waits five seconds of game time for the server; a headless run
-                // may pass them before the answer came, so the bot asks again a few times.
-                const bool asking = daily->IsSequenceRunning("TryShowDailyUI");
+                // The calendar waits five seconds of game time for the server, and the bot asks
+                // again a few times. The answer comes in wall-clock time, which an unpaced
+                // headless run would outrun by thousands of frames: while a request is out to a
+                // network that answered so far, the bot keeps the game clock from running ahead
+                // of the wall clock, as a player's screen does, and taps nothing. Once the
+                // network failed a request, the bot waits for it no more.
+                const bool out = daily->timeRequestOut() && engine::WebRequest::InternetReachable();
+                if (out) KeepToWallClock();
+                const bool asking = out || daily->IsSequenceRunning("TryShowDailyUI");
                 if (!asking && dailyTaps_ < 5 && TapObject(ObjectOf(ui->dailyRewardedBtn))) ++dailyTaps_;
                 if (++dailyWaitFrames_ > 60 * 60 || (!asking && dailyTaps_ >= 5)) {
                     dailyLooked_ = true;

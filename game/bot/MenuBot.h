@@ -7,7 +7,9 @@
 // shop line:
 //   {"event":"shop","weapon":"W04RemingtonM870","action":"buy","coins":-9000,"balance":2678}
 
+#include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,8 @@ public:
 private:
     enum class State { Daily, Main, Settings, CloseSettings, OpenShop, Survey, Buy, OpenMap, PickMap, PickMode, PickPage, PickLevel, Play, Done };
 
+    /// Holds the step back until a frame of wall-clock time passed since the last held step.
+    void KeepToWallClock();
     struct Seen {
         std::string name;
         bool owned = false;
@@ -83,6 +87,7 @@ private:
     LineFn output_;
     State state_ = State::Daily;
     int dailyWaitFrames_ = 0;
+    std::optional<std::chrono::steady_clock::time_point> lastPacedStep_;
     int dailyTaps_ = 0;
     /// The daily calendar is looked at once per run.
     static inline bool dailyLooked_ = false;

@@ -100,7 +100,18 @@ engine::Sequence MyDailyRewards::IServerTime(std::string url) {
     if (!OrloSDK::MyPrivacy::HasConsent()) co_await engine::WaitUntil([] { return OrloSDK::MyPrivacy::HasConsent(); });
     OrloSDK::ServerTimeReply reply;
     for (;;) {
-        co_await OrloSDK::RequestServerTime(url, reply);
+        {
+            // Counted down by the destructor, so a request whose sequence is stopped does not
+            // stay "out" for ever.
+            struct Out {
+                int& n;
+                explicit Out(int& count) : n(count) { ++n; }
+                ~Out() { --n; }
+                Out(const Out&) = delete;
+                Out& operator=(const Out&) = delete;
+            } out(requestsOut_);
+            co_await OrloSDK::RequestServerTime(url, reply);
+        }
         if (reply.outcome != Outcome::Failed) break;
         engine::log::Info("{}", reply.error);
         if (connectrionRetries < maxRetries) {

@@ -101,6 +101,8 @@ public:
     engine::GameObject* HasGet(int k) const;
     /// The claim-now mark of day k (1..7), or null.
     engine::GameObject* GetNow(int k) const;
+    /// True while a time request is on its way to the server (not while it waits for consent).
+    bool timeRequestOut() const { return requestsOut_ > 0; }
 
 private:
     engine::Sequence IServerTime(std::string url);
@@ -110,6 +112,7 @@ private:
     void ColourTips(const engine::Color& colour);
 
     double nowRealtime_ = 0.0;
+    int requestsOut_ = 0;
     engine::Subscription claimSub_;
     engine::Subscription openSub_;
 

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
@@ -58,6 +59,8 @@ public:
         std::lock_guard lock(mutex_);
         status_ = status;
     }
+    /// Every answer waits this long before it is sent, as a slow or distant server would.
+    void SetAnswerDelay(std::chrono::milliseconds delay) { delayMs_ = delay.count(); }
     /// Serves a file at `path`.
     void Serve(const std::string& path, File file) {
         std::lock_guard lock(mutex_);
@@ -83,6 +86,8 @@ public:
 
 private:
     void Answer(const httplib::Request& req, httplib::Response& res) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs_.load());
+        while (!stopping_ && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         File file;
         bool isFile = false;
         {
@@ -121,6 +126,7 @@ private:
     int port_ = 0;
     std::thread thread_;
     std::atomic<bool> stopping_{false};
+    std::atomic<int64_t> delayMs_{0};
     mutable std::mutex mutex_;
     std::string date_;
     int status_ = 200;

@@ -5,9 +5,12 @@
 
 #include "game/bot/MenuBot.h"
 #include "game/state/PersistentKeys.h"
+#include "sdk/TestHttpServer.h"
+#include "sdk/root/BuildConfig.h"
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <vector>
 
 namespace hometest {
@@ -81,6 +84,37 @@ TEST_F(MenuBotTest, TakesTheHighestUnlockedLevelWhenTheOneItWantsIsLocked) {
     MenuBot bot = Bot(MenuPlan{"Dust2", "LevelMode", 31, false, false});
     ASSERT_TRUE(Drive(bot, 60)) << "stuck " << bot.StateName();
     EXPECT_EQ(GameData::CurrentSelectLevelCount, 30);
+}
+
+// The time server answers in wall-clock time while a headless run steps frames as fast as it
+// can: the bot must not take the many frames of one slow answer for an offline calendar.
+class MenuBotSlowServerTest : public MenuBotTest {
+protected:
+    void SetUp() override {
+        MenuBotTest::SetUp();
+        server.SetTime(clock.Now());
+        server.SetAnswerDelay(std::chrono::milliseconds(2000));
+        OrloSDK::BuildConfig config = OrloSDK::BuildConfig::Current();
+        config.timeServerURL = server.Url("/");
+        OrloSDK::BuildConfig::Install(std::move(config));
+    }
+    sdktest::TestHttpServer server;
+};
+
+TEST_F(MenuBotSlowServerTest, WaitsForASlowTimeServerAndClaimsTheDay) {
+    Home();
+    MenuBot bot = Bot(MenuPlan{"Dust2", "LevelMode", 1, false, false});
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    bool played = false;
+    while (!played && std::chrono::steady_clock::now() < giveUp) {
+        engine::ui::UpdateLayout();
+        played = bot.Step();
+        Frame();
+    }
+    ASSERT_TRUE(played) << "stuck " << bot.StateName();
+    ASSERT_FALSE(lines.empty()) << "went to play without the calendar";
+    EXPECT_EQ(lines[0]["event"], "daily_reward");
+    EXPECT_EQ(lines[0]["coins"], 499);
 }
 
 }  // namespace

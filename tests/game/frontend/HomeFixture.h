@@ -28,6 +28,7 @@
 #include "sdk/backends/LocalGameServices.h"
 #include "sdk/backends/TestAdNetwork.h"
 #include "sdk/loading/MyLoading.h"
+#include "sdk/root/BuildConfig.h"
 #include "sdk/root/Orlo.h"
 #include "support/ContentDir.h"
 #include "support/TempDir.h"
@@ -85,6 +86,11 @@ protected:
         o.seed = 7;
         o.headless = true;
         services = std::make_unique<OrloSDK::Services>(o);
+        // Tests reach no server of the outside world: a time request fails at once, as offline.
+        OrloSDK::BuildConfig config = OrloSDK::BuildConfig::Current();
+        config.timeServerURL.clear();
+        config.worldClockURL.clear();
+        OrloSDK::BuildConfig::Install(std::move(config));
     }
 
     void TearDown() override {
