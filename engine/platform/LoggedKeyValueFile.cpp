@@ -17,6 +17,8 @@ namespace {
 // A log this long that the database has caught up with is emptied while the game runs (it is
 // emptied at every open and close too); a kill appends about 40 bytes.
 constexpr std::uint64_t kClearAtBytes = 1u << 20;
+// How often the writer looks for changes to apply (nobody wakes it; see Hand).
+constexpr auto kLookEvery = std::chrono::milliseconds(250);
 // After the database refused a change: the first pause before trying again, and the longest.
 constexpr auto kFirstRetry = std::chrono::milliseconds(250);
 constexpr auto kLongestRetry = std::chrono::seconds(30);
@@ -118,19 +120,20 @@ bool LoggedKeyValueFile::Remove(std::string_view key) { return Hand(true, key, 0
 
 bool LoggedKeyValueFile::Hand(bool remove, std::string_view key, std::int64_t type, const Value& value) {
     if (!log_) return remove ? file_->Remove(key) : file_->Put(key, type, value);
-    {
-        std::lock_guard lock(mutex_);
-        if (!log_->Append(remove, key, type, value)) {
-            StoreWriteFailures::Report(file_->Path());
-            return false;
-        }
+    // The writer is not woken: it looks for new changes by itself. Signalling a condition
+    // variable whose waiter was woken but has not run yet (the core is busy with this very
+    // frame) makes the signaller wait for it, 70-150 us measured on a kill frame.
+    std::lock_guard lock(mutex_);
+    if (!log_->Append(remove, key, type, value)) {
+        StoreWriteFailures::Report(file_->Path());
+        return false;
     }
-    wake_.notify_one();
     return true;
 }
 
 bool LoggedKeyValueFile::Flush() {
     if (!log_) return true;
+    wake_.notify_one();
     std::unique_lock lock(mutex_);
     caughtUp_.wait(lock, [this] { return appliedEnd_ == log_->End() || stalled_; });
     return appliedEnd_ == log_->End();
@@ -148,10 +151,13 @@ void LoggedKeyValueFile::Run() {
     auto retry = std::chrono::milliseconds(kFirstRetry);
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return stop_ || log_->End() > appliedEnd_; });
+        wake_.wait_for(lock, kLookEvery, [this] { return stop_ || log_->End() > appliedEnd_; });
         const std::uint64_t from = appliedEnd_;
         const std::uint64_t to = log_->End();
-        if (from >= to) break;  // stopping, and nothing left
+        if (from >= to) {
+            if (stop_) break;  // stopping, and nothing left
+            continue;
+        }
         lock.unlock();
         records.clear();
         const bool read = log_->Read(from, to, records);

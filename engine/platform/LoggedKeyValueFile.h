@@ -1,8 +1,8 @@
 #pragma once
 // A key-value SQLite file whose writes are handed off: each change is appended to the file's
 // change log (ChangeLog) and acknowledged once it is there, a few microseconds; a writer
-// thread then applies the changes to the database in order, one transaction each, and the log
-// is emptied when the database holds them all. A killed process loses no acknowledged change:
+// thread, which looks for them a few times a second, then applies the changes to the database
+// in order, one transaction each, and the log is emptied when the database holds them all. A killed process loses no acknowledged change:
 // the next open applies what the log holds past the database's last applied change. For
 // stores written in the middle of a frame (the preference store at every kill). A second
 // process on the same file writes to the database directly, as before.
