@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "sdk/backends/JsonLinesAnalytics.h"
+#include "sdk/backends/LocalGameServices.h"
 #include "sdk/backends/LocalRemoteConfig.h"
 #include "sdk/backends/TestAdNetwork.h"
 #include "sdk/common/Clients.h"
@@ -25,6 +26,7 @@ Services* g_current = nullptr;
 constexpr const char* kAppTable = "config/orlo_apps.json";
 constexpr const char* kAdNetworkSettings = "config/adnetwork.json";
 constexpr const char* kServiceSettings = "config/services.json";
+constexpr const char* kGameServicesIds = "config/gameservices.json";
 constexpr const char* kRootTemplate = "Orlo";
 
 bool IsWebAddress(std::string_view a) { return a.rfind("http://", 0) == 0 || a.rfind("https://", 0) == 0; }
@@ -105,6 +107,12 @@ Services::Services(const SdkOptions& options) : options_(options) {
 
     Clients::Install(ClientSet{adNetwork_->FirstClient(), adNetwork_->SecondClient(), analytics_, remoteConfig_});
 
+    // Achievements and best scores are kept in the data folder, unless the host brought its own.
+    if (!GameServices::HasInstalledBackend()) {
+        GameServices::Install(std::make_unique<LocalGameServices>(options.dataFolder, engine::Content::Path(kGameServicesIds)));
+        ownsGameServices_ = true;
+    }
+
     if (engine::World::HasCurrent()) {
         hookId_ = engine::World::Current().AddHook(engine::FramePhase::Input, [this] { Pump(); }, "services");
         hooked_ = true;
@@ -118,6 +126,7 @@ Services::~Services() {
     // queued job may hold the remote configuration alive, so its worker is stopped here, on
     // this thread, and not by whichever thread happens to drop the last reference.
     remoteConfig_->StopWork();
+    if (ownsGameServices_) GameServices::Install(nullptr);
     Clients::Install({});
     remoteConfig_.reset();
     adNetwork_.reset();

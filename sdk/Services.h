@@ -11,7 +11,8 @@
 //
 // Services reads the build configuration (content/config/orlo_apps.json, the application id
 // and channel), installs the real backends behind the platform clients (the test ad network,
-// the analytics lines, remote configuration) and the one main-thread dispatcher, and joins the
+// the analytics lines, remote configuration, and the local game services unless the host
+// installed its own) and the one main-thread dispatcher, and joins the
 // frame loop: at the start of every frame it moves the backends on and drains the dispatcher,
 // so every SDK callback runs on the main thread.
 
@@ -81,6 +82,7 @@ private:
     std::shared_ptr<LocalRemoteConfig> remoteConfig_;
     uint64_t hookId_ = 0;
     bool hooked_ = false;
+    bool ownsGameServices_ = false;  // installed the local game services (and takes them back)
 };
 
 }  // namespace OrloSDK

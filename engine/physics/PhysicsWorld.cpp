@@ -108,6 +108,11 @@ namespace {
 // bodies that come to rest (a fallen soldier) stay where they are, so rest and waking cost no
 // memory traffic. Pairs and queries see both trees alike.
 struct Broadphase final : btDbvtBroadphase {
+    // A moving entry's box in the tree is stretched ahead of its motion by its own half size,
+    // so a body that keeps moving (a soldier's animated parts) changes its place in the tree
+    // every few frames rather than at every one, and the search for its new pairs with it.
+    Broadphase() { setVelocityPrediction(1.0f); }
+
     void calculateOverlappingPairs(btDispatcher* dispatcher) override {
         // The stage the base class moves into the fixed tree next is the one after the current.
         btDbvtProxy*& settling = m_stageRoots[(m_stageCurrent + 1) % STAGECOUNT];
@@ -115,7 +120,7 @@ struct Broadphase final : btDbvtBroadphase {
         for (btDbvtProxy* p = settling; p;) {
             btDbvtProxy* next = p->links[1];
             const auto* object = static_cast<const btCollisionObject*>(p->m_clientObject);
-            if (object && !object->isStaticObject()) {
+            if (object && (!object->isStaticObject() || KindOf(*object) == ObjectKind::Character)) {
                 Unlink(p, settling);
                 Link(p, current);
                 p->stage = m_stageCurrent;
@@ -148,8 +153,19 @@ struct Broadphase final : btDbvtBroadphase {
 // appears: in the broadphase, and in every contact test that meets one. These are kept here
 // and handed out again, bound to the new pair; what the dispatcher owns is a small handle from
 // its own pool that gives the algorithm back when the pair ends.
+//
+// Each algorithm also keeps a list of the contact lists its parts report, which Bullet grows
+// to the most parts one pair has seen. A pair of two compounds reports several per part, a
+// compound against a single shape one, so the two kinds are kept apart: an algorithm grown on
+// one kind is handed out for the same kind again.
 class PhysicsWorld::CompoundAlgorithms {
 public:
+    struct Reused;
+    struct Pool {
+        std::vector<std::unique_ptr<Reused>> all;
+        std::vector<Reused*> idle;
+    };
+
     struct Reused final : btCompoundCollisionAlgorithm {
         Reused(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* a,
                const btCollisionObjectWrapper* b, bool swapped)
@@ -172,9 +188,9 @@ public:
     };
 
     struct Handle final : btCollisionAlgorithm {
-        Handle(const btCollisionAlgorithmConstructionInfo& ci, Reused* algorithm, CompoundAlgorithms* owner)
-            : btCollisionAlgorithm(ci), algorithm_(algorithm), owner_(owner) {}
-        ~Handle() override { owner_->GiveBack(algorithm_); }
+        Handle(const btCollisionAlgorithmConstructionInfo& ci, Reused* algorithm, Pool* pool)
+            : btCollisionAlgorithm(ci), algorithm_(algorithm), pool_(pool) {}
+        ~Handle() override { GiveBack(*pool_, algorithm_); }
         void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
                               const btDispatcherInfo& info, btManifoldResult* result) override {
             algorithm_->processCollision(a, b, info, result);
@@ -189,17 +205,17 @@ public:
 
     private:
         Reused* algorithm_;
-        CompoundAlgorithms* owner_;
+        Pool* pool_;
     };
 
     struct Create final : btCollisionAlgorithmCreateFunc {
-        CompoundAlgorithms* owner = nullptr;
+        Pool* pool = nullptr;
         btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
                                                        const btCollisionObjectWrapper* a,
                                                        const btCollisionObjectWrapper* b) override {
-            Reused* algorithm = owner->Take(ci, a, b, m_swapped);
+            Reused* algorithm = Take(*pool, ci, a, b, m_swapped);
             void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(Handle));
-            return new (memory) Handle(ci, algorithm, owner);
+            return new (memory) Handle(ci, algorithm, pool);
         }
     };
 
@@ -208,13 +224,14 @@ public:
     /// Bullet's compound-compound algorithm, whose pair cache is allocated per pair and cannot
     /// be reused, is not needed.
     void Register(btCollisionDispatcher& dispatcher) {
-        plain_.owner = this;
-        swapped_.owner = this;
+        plain_.pool = &withShapes_;
+        swapped_.pool = &withShapes_;
         swapped_.m_swapped = true;
+        twoCompounds_.pool = &ofTwoCompounds_;
         for (int other = 0; other < MAX_BROADPHASE_COLLISION_TYPES; ++other) {
             if (other == COMPOUND_SHAPE_PROXYTYPE) {
-                dispatcher.registerCollisionCreateFunc(other, other, &plain_);
-                dispatcher.registerClosestPointsCreateFunc(other, other, &plain_);
+                dispatcher.registerCollisionCreateFunc(other, other, &twoCompounds_);
+                dispatcher.registerClosestPointsCreateFunc(other, other, &twoCompounds_);
                 continue;
             }
             if (btBroadphaseProxy::isCompound(other)) continue;
@@ -226,26 +243,25 @@ public:
     }
 
 private:
-    Reused* Take(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* a,
-                 const btCollisionObjectWrapper* b, bool swapped) {
-        if (!idle_.empty()) {
-            Reused* algorithm = idle_.back();
-            idle_.pop_back();
+    static Reused* Take(Pool& pool, const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* a,
+                        const btCollisionObjectWrapper* b, bool swapped) {
+        if (!pool.idle.empty()) {
+            Reused* algorithm = pool.idle.back();
+            pool.idle.pop_back();
             algorithm->Bind(ci, a, b, swapped);
             return algorithm;
         }
-        all_.push_back(std::make_unique<Reused>(ci, a, b, swapped));
-        idle_.reserve(all_.capacity());
-        return all_.back().get();
+        pool.all.push_back(std::make_unique<Reused>(ci, a, b, swapped));
+        pool.idle.reserve(pool.all.capacity());
+        return pool.all.back().get();
     }
-    void GiveBack(Reused* algorithm) {
+    static void GiveBack(Pool& pool, Reused* algorithm) {
         algorithm->Unbind();
-        idle_.push_back(algorithm);
+        pool.idle.push_back(algorithm);
     }
 
-    Create plain_, swapped_;
-    std::vector<std::unique_ptr<Reused>> all_;
-    std::vector<Reused*> idle_;
+    Create plain_, swapped_, twoCompounds_;
+    Pool withShapes_, ofTwoCompounds_;
 };
 
 namespace {
@@ -288,7 +304,7 @@ void PrimeWorkingLists(btDiscreteDynamicsWorld& world) {
             }
         }
     }
-    // Bodies of several parts, each on the floor: their pair algorithms are kept for reuse.
+    // Bodies of several parts on the floor: their pair algorithms are kept for reuse.
     constexpr int kCompounds = 32;
     btBoxShape part(btVector3(0.2f, 0.2f, 0.2f));
     std::vector<std::unique_ptr<btCompoundShape>> compounds;
@@ -298,12 +314,14 @@ void PrimeWorkingLists(btDiscreteDynamicsWorld& world) {
         compounds.push_back(std::make_unique<btCompoundShape>(true, 3));
         for (int k = 0; k < 3; ++k) {
             compounds.back()->addChildShape(
-                btTransform(btQuaternion::getIdentity(), btVector3(0.0f, 0.4f * float(k), 0.0f)), &part);
+                btTransform(btQuaternion::getIdentity(), btVector3(0.0f, 0.0f, 0.1f * float(k))), &part);
         }
         compounds.back()->calculateLocalInertia(1.0f, compoundInertia);
         btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, compounds.back().get(), compoundInertia);
-        // Each one overlaps the next in its row, so that pairs of two compounds are primed too.
-        info.m_startWorldTransform.setOrigin(origin + btVector3(0.3f * float(i % kX), -0.35f, float(kZ + 1 + i / kX)));
+        // Each one overlaps the next in its row with every part, so that pairs of two compounds
+        // are primed too, with room for the contacts of all the parts of the other.
+        info.m_startWorldTransform.setOrigin(
+            origin + btVector3(0.3f * float(i % kX), -0.35f, float(kZ + 1) + 1.2f * float(i / kX)));
         bodies.push_back(std::make_unique<btRigidBody>(info));
         world.addRigidBody(bodies.back().get(), 1, 1);
     }
@@ -332,6 +350,7 @@ PhysicsWorld::PhysicsWorld() : owner_(&World::Current()) {
     // Static objects are refreshed by hand when code moves them.
     world_->setForceUpdateAllAabbs(false);
     world_->setGravity(ToBt(gravity_));
+    SetSleepDelay(sleepDelay_);
     placeholderShape_ = std::make_unique<btSphereShape>(0.05f);
     for (int i = 0; i < 32; ++i) layerTable_[i] = Layers::CollisionMask(i).value;
     colliders_.reserve(1024);
@@ -381,6 +400,11 @@ void PhysicsWorld::SetFixedTimeStep(float seconds) {
 }
 
 void PhysicsWorld::SetMaxStepsPerFrame(int steps) { maxStepsPerFrame_ = std::clamp(steps, 1, 16); }
+
+void PhysicsWorld::SetSleepDelay(float seconds) {
+    sleepDelay_ = std::clamp(seconds, 0.05f, 10.0f);
+    gDeactivationTime = sleepDelay_;
+}
 
 // ---------------------------------------------------------------------------------------
 // Colliders
@@ -453,7 +477,13 @@ void PhysicsWorld::CreateOwnObject(Collider& c) {
     int flags = 0;
     if (c.isTrigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     const bool moving = character || c.mover_ != nullptr;
-    flags |= moving ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    // A character's capsule is moved by its controller and is fixed to Bullet. As a kinematic
+    // object it would keep every body whose bounds reach it awake (Bullet wakes all that share
+    // a contact manifold with an active kinematic object, touching or not), so a body lying
+    // beside a standing player would never sleep; bodies it really touches are woken after
+    // each step instead (WakeBodiesTouchedByCharacters).
+    const bool kinematic = moving && !character;
+    flags |= kinematic ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     object->setCollisionFlags(flags);
     object->forceActivationState(moving ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     const Quat rotation = character ? QuatIdentity() : pose.rotation;

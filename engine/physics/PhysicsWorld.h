@@ -54,6 +54,11 @@ public:
     /// Most steps taken in one frame; a longer frame lets the simulation fall behind. [Limit: 1 to 16]
     int maxStepsPerFrame() const { return maxStepsPerFrame_; }
     void SetMaxStepsPerFrame(int steps);
+    /// Seconds a body must stay below its resting speeds (Bullet's sleeping thresholds) before
+    /// it is put to sleep and costs no simulation until something wakes it. Bullet keeps this
+    /// for the whole process; each world sets it when made. [Limit: 0.05 to 10; default 0.4]
+    float sleepDelay() const { return sleepDelay_; }
+    void SetSleepDelay(float seconds);
 
     /// Advances by `seconds` of game time: syncs transforms, steps, writes back, reports triggers.
     /// The frame hook calls it with Time::deltaTime(); tests may call it directly.
@@ -132,6 +137,7 @@ private:
     void RefreshLayerTable();
     void ReAddEverything();
     void FindTriggerPairs();
+    void WakeBodiesTouchedByCharacters();
     void QueueTriggerEvents(const TriggerPair& pair, bool enter);
     void RaiseTriggerEvents();
     void ForgetTriggerPairs(const Collider& collider);
@@ -161,6 +167,7 @@ private:
     Vec3 gravity_{0.0f, -9.81f, 0.0f};
     float fixedTimeStep_ = 1.0f / 60.0f;
     int maxStepsPerFrame_ = 8;
+    float sleepDelay_ = 0.4f;
     double accumulator_ = 0.0;
     uint64_t stepCount_ = 0;
     double lastStepSeconds_ = 0.0;  // s inside stepSimulation in the last Simulate

@@ -154,11 +154,33 @@ void PhysicsWorld::ParkBody(Rigidbody& b) {
     b.compound_.reset();
 }
 
+namespace {
+// Drops every pair of one entry, waking the bodies on the other side: what held them up may
+// be gone.
+struct DropPairsOf final : btOverlapCallback {
+    explicit DropPairsOf(const btBroadphaseProxy* p) : proxy(p) {}
+    bool processOverlap(btBroadphasePair& pair) override {
+        const btBroadphaseProxy* other = pair.m_pProxy0 == proxy   ? pair.m_pProxy1
+                                         : pair.m_pProxy1 == proxy ? pair.m_pProxy0
+                                                                   : nullptr;
+        if (!other) return false;
+        const auto* object = static_cast<const btCollisionObject*>(other->m_clientObject);
+        if (!object->isStaticOrKinematicObject()) object->activate();
+        return true;
+    }
+    const btBroadphaseProxy* proxy;
+};
+}  // namespace
+
 void PhysicsWorld::RefreshPairs(btCollisionObject& object) {
     btBroadphaseProxy* proxy = object.getBroadphaseHandle();
     if (!proxy) return;
-    // The same as leaving the world and entering it again, without giving up the entry.
-    broadphase_->getOverlappingPairCache()->removeOverlappingPairsContainingProxy(proxy, dispatcher_.get());
+    // The same as leaving the world and entering it again, without giving up the entry. A
+    // body at rest would stay at rest on pairs that no longer exist, so it and its partners
+    // are woken to be looked at again.
+    if (!object.isStaticOrKinematicObject()) object.activate();
+    DropPairsOf drop(proxy);
+    broadphase_->getOverlappingPairCache()->processAllOverlappingPairs(&drop, dispatcher_.get());
     world_->updateSingleAabb(&object);
     static_cast<btDbvtBroadphase&>(*broadphase_).setAabbForceUpdate(proxy, proxy->m_aabbMin, proxy->m_aabbMax,
                                                                      dispatcher_.get());

@@ -46,6 +46,7 @@ void PhysicsWorld::Simulate(float seconds) {
         if (steps > 0) {
             WriteBackBodies();
             FindTriggerPairs();
+            WakeBodiesTouchedByCharacters();
         }
     }
     simulating_ = false;
@@ -160,6 +161,25 @@ void PhysicsWorld::WriteBackBodies() {
         const physics::Pose pose = physics::WorldPose(t);
         b->syncedPosition_ = pose.position;
         b->syncedRotation_ = pose.rotation;
+    }
+}
+
+void PhysicsWorld::WakeBodiesTouchedByCharacters() {
+    const int manifolds = dispatcher_->getNumManifolds();
+    for (int m = 0; m < manifolds; ++m) {
+        const btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(m);
+        const btCollisionObject* o0 = manifold->getBody0();
+        const btCollisionObject* o1 = manifold->getBody1();
+        const btCollisionObject* body = static_cast<ObjectKind>(o0->getUserIndex()) == ObjectKind::Character ? o1
+                                        : static_cast<ObjectKind>(o1->getUserIndex()) == ObjectKind::Character ? o0
+                                                                                                                : nullptr;
+        if (!body || body->isActive() || body->isStaticOrKinematicObject()) continue;
+        for (int p = 0; p < manifold->getNumContacts(); ++p) {
+            if (manifold->getContactPoint(p).getDistance() <= 0.0f) {
+                body->activate();
+                break;
+            }
+        }
     }
 }
 

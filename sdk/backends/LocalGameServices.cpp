@@ -15,6 +15,7 @@ std::unique_ptr<GameServices>& Installed() {
     static std::unique_ptr<GameServices> backend;
     return backend;
 }
+bool g_installed = false;
 }  // namespace
 
 GameServices& GameServices::Current() {
@@ -23,10 +24,17 @@ GameServices& GameServices::Current() {
     return *b;
 }
 
-void GameServices::Install(std::unique_ptr<GameServices> backend) { Installed() = std::move(backend); }
+void GameServices::Install(std::unique_ptr<GameServices> backend) {
+    g_installed = backend != nullptr;
+    Installed() = std::move(backend);
+}
+
+bool GameServices::HasInstalledBackend() { return g_installed; }
 
 LocalGameServices::LocalGameServices(std::filesystem::path dataFolder, const std::filesystem::path& idsFile) {
-    if (!dataFolder.empty()) file_ = dataFolder / "gameservices.json";
+    if (!dataFolder.empty()) {
+        file_ = dataFolder / "gameservices.json";
+    }
     if (!idsFile.empty()) {
         auto text = engine::platform::AtomicFile::Read(idsFile, 1u << 20);
         const nlohmann::json j = text ? engine::json::Parse(*text).value_or(nlohmann::json()) : nlohmann::json();
@@ -43,6 +51,7 @@ LocalGameServices::LocalGameServices(std::filesystem::path dataFolder, const std
         }
     }
     Load();
+    if (!file_.empty()) writer_ = std::thread([this] { RunWriter(); });
 }
 
 bool LocalGameServices::Known(const std::string& name) {
@@ -60,11 +69,17 @@ void LocalGameServices::ReportProgress(const std::string& achievement, double pr
                                        std::function<void(bool)> done) {
     const bool ok = Known(achievement);
     if (ok) {
-        double& p = progress_[achievement];
-        const double before = p;
-        p = std::clamp(std::max(p, progress), 0.0, 100.0);
-        if (p >= 100.0 && before < 100.0) engine::log::Info("achievement unlocked: {}", achievement);
-        if (p != before) Save();
+        double before = 0.0;
+        double now = 0.0;
+        {
+            std::lock_guard lock(mutex_);  // the writer reads the tables
+            double& p = progress_[achievement];
+            before = p;
+            p = std::clamp(std::max(p, progress), 0.0, 100.0);
+            now = p;
+        }
+        if (now >= 100.0 && before < 100.0) engine::log::Info("achievement unlocked: {}", achievement);
+        if (now != before) Save();
     }
     if (done) done(ok);
 }
@@ -72,9 +87,14 @@ void LocalGameServices::ReportProgress(const std::string& achievement, double pr
 void LocalGameServices::ReportScore(int64_t score, const std::string& leaderboard, std::function<void(bool)> done) {
     const bool ok = Known(leaderboard);
     if (ok) {
-        auto [it, inserted] = scores_.emplace(leaderboard, score);
-        if (!inserted && score > it->second) it->second = score;
-        Save();
+        bool better = false;
+        {
+            std::lock_guard lock(mutex_);
+            auto [it, inserted] = scores_.emplace(leaderboard, score);
+            better = inserted || score > it->second;
+            if (better) it->second = score;
+        }
+        if (better) Save();
     }
     if (done) done(ok);
 }
@@ -113,13 +133,48 @@ void LocalGameServices::Load() {
     }
 }
 
-void LocalGameServices::Save() const {
+LocalGameServices::~LocalGameServices() {
+    if (!writer_.joinable()) return;
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_one();
+    writer_.join();
+}
+
+void LocalGameServices::WaitWritten() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return !dirty_ && !writing_; });
+}
+
+void LocalGameServices::Save() {
     if (file_.empty()) return;
-    nlohmann::json j;
-    j["achievements"] = progress_;
-    j["scores"] = scores_;
-    if (!engine::platform::AtomicFile::Write(file_, j.dump(1)))
-        engine::log::Warn("{}: game-services progress could not be saved", file_.string());
+    // Only a flag and a wake-up here: the text is made and written on the writer's thread.
+    {
+        std::lock_guard lock(mutex_);
+        dirty_ = true;
+    }
+    wake_.notify_one();
+}
+
+void LocalGameServices::RunWriter() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return dirty_ || stopping_; });
+        if (!dirty_) break;  // stopping, and everything is written
+        dirty_ = false;
+        writing_ = true;
+        nlohmann::json j;
+        j["achievements"] = progress_;
+        j["scores"] = scores_;
+        lock.unlock();
+        if (!engine::platform::AtomicFile::Write(file_, j.dump(1)))
+            engine::log::Warn("{}: game-services progress could not be saved", file_.string());
+        lock.lock();
+        writing_ = false;
+        idle_.notify_all();
+    }
 }
 
 }  // namespace OrloSDK

@@ -27,6 +27,9 @@ public:
     static GameServices& Current();
     /// Installs a backend for the rest of the run (null: back to a fresh local one).
     static void Install(std::unique_ptr<GameServices> backend);
+    /// True when a backend was installed and not taken back since (the fresh local one made by
+    /// Current() does not count).
+    static bool HasInstalledBackend();
 };
 
 }  // namespace OrloSDK

@@ -72,6 +72,43 @@ TEST_F(PhysicsWorldTest, ADynamicBodyFallsOntoTheFloorAndComesToRest) {
     EXPECT_GT(crate.transform().up().y, 0.999f);
 }
 
+TEST_F(PhysicsWorldTest, ABodyFallsAsleepOnceItHasRestedForTheSleepDelay) {
+    // Dropped from 5 cm, the crate is still by about a fifth of a second.
+    struct Case {
+        float delay;
+        float after;  // seconds after the drop
+        bool asleep;
+    };
+    Floor();
+    for (const Case& c : {Case{0.4f, 0.5f, false}, Case{0.4f, 0.8f, true}, Case{2.0f, 1.5f, false},
+                          Case{2.0f, 2.6f, true}}) {
+        engine::PhysicsWorld::Get().SetSleepDelay(c.delay);
+        GameObject& crate = Crate(Vec3(0, 0.55f, 0));
+        world.StepFrames(static_cast<int>(c.after * 60.0f));
+        EXPECT_EQ(crate.GetComponent<Rigidbody>()->IsSleeping(), c.asleep)
+            << "delay " << c.delay << " s, " << c.after << " s after the drop";
+        crate.SetActive(false);
+    }
+}
+
+TEST_F(PhysicsWorldTest, ABodyBesideAStandingCharacterSleepsAndWakesWhenTheCharacterIsPutIntoIt) {
+    Floor();
+    // Close enough for their bounds to overlap, without touching.
+    auto& crate = *Crate(Vec3(0.95f, 0.5f, 0)).GetComponent<Rigidbody>();
+    GameObject& player = GameObject::Create("Player");
+    player.transform().SetPosition(Vec3(0, 0.02f, 0));
+    auto& controller = player.AddComponent<engine::CharacterController>();
+    controller.SetRadius(0.4f);
+    controller.SetCenter(Vec3(0, 1, 0));
+    world.StepFrames(60);
+    EXPECT_TRUE(crate.IsSleeping());
+    EXPECT_NEAR(crate.transform().position().x, 0.95f, 1e-3f);
+    // Placed half into the crate, the capsule wakes it and the crate is pushed away.
+    player.transform().SetPosition(Vec3(0.5f, 0.02f, 0));
+    world.StepFrames(30);
+    EXPECT_GT(crate.transform().position().x, 1.0f);
+}
+
 TEST_F(PhysicsWorldTest, ForceModesChangeVelocityAsTheirUnitsSay) {
     struct Case {
         engine::ForceMode mode;

@@ -125,8 +125,10 @@ TEST_F(RagdollTest, EnabledItFallsToTheFloorAndStaysInOnePiece) {
     // It fell: the head is near the floor, pushed forward, and nothing went through the floor.
     EXPECT_LT(head->transform().position().y, 0.6f);
     EXPECT_GT(head->transform().position().z, 0.3f);
+    // Four seconds after the shot it lies still, at rest in the simulation.
     for (const auto& ref : ragdoll.bodies()) {
         EXPECT_GT(ref->transform().position().y, -0.05f) << ref->gameObject().name();
+        EXPECT_TRUE(ref->IsSleeping()) << ref->gameObject().name();
     }
 }
 

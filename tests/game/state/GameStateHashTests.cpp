@@ -12,7 +12,7 @@ namespace {
 
 // Level 13 of Dust2, world seed 3, after 20 s of the bot's play. A commit that changes the
 // simulation on purpose updates this value and says why in its message.
-constexpr uint64_t kPinnedBattleHash = 0x9cb64d8e5ac70600ull;
+constexpr uint64_t kPinnedBattleHash = 0x7690c370777e190aull;
 
 class Determinism : public autoplaytest::AutoplayRun {
 protected:
