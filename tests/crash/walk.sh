@@ -20,11 +20,14 @@
 #     game's own load logs no warning or error);
 #   - the balance is the last one the game logged as saved ("coin balance saved: N"), or the
 #     one it was saving when it died; lower is a lost coin, anything else an invented one;
+#   - the lifetime kill and headshot counters (saved at each one, through the preference store's
+#     change log) are at least those of the levels the run finished before it died, and at most
+#     those of the whole run; lower is a lost count, higher an invented one;
 #   - the game starts again on the folder and ends a short run with status 0 and a clean log.
 # A single failed call (EIO at odd calls, ENOSPC at even ones) is checked the same way after the
 # run, which must end with status 0, against the run's own last saved balance.
 # The last line is a JSON summary: kill points and failed calls tried, corrupt stores, lost and
-# invented coins, the run time. Exit status 1 when a check failed.
+# invented coins, lost and invented counts, the run time. Exit status 1 when a check failed.
 set -u
 check=$1 game=$(realpath "$2") content=$(realpath "$3") injector=$(realpath "$4") checker=$(realpath "$5")
 jobs=${ORLO_CRASH_JOBS:-${ORLO_JOBS:-4}}
@@ -36,7 +39,7 @@ start=$SECONDS
 
 # The store files: the databases with their journals, the save file, the key and the temporary
 # files they are replaced through.
-export ORLO_FAULT_FILES='secure.db:secure.db-wal:secure.db-journal:prefs.db:prefs.db-wal:prefs.db-journal:save.json:.save.json.tmp-*:secure.key:.secure.key.tmp-*'
+export ORLO_FAULT_FILES='secure.db:secure.db-wal:secure.db-journal:prefs.db:prefs.db-wal:prefs.db-journal:prefs.db-changes:save.json:.save.json.tmp-*:secure.key:.secure.key.tmp-*'
 
 fail() {
   echo "FAIL: $*" >&2
@@ -103,6 +106,13 @@ if [[ $check == self ]]; then
   (($? == 137)) || fail "the rename onto secure.key did not kill the process"
   [[ -f other && ! -f secure.key ]] || fail "the rename onto secure.key ran although it was to be killed before"
   [[ $(cat trace) == '1 rename secure.key' ]] || fail "the trace of the rename reads '$(cat trace)'"
+  # cutting a file short counts too (truncate opens the file and calls ftruncate).
+  rm -f trace
+  printf abcdefgh >prefs.db-changes
+  inject 1 kill-before truncate -s 2 prefs.db-changes
+  (($? == 137)) || fail "the ftruncate of prefs.db-changes did not kill the process"
+  [[ $(cat prefs.db-changes) == abcdefgh ]] || fail "the ftruncate ran although it was to be killed before"
+  [[ $(cat trace) == '1 ftruncate prefs.db-changes 2' ]] || fail "the trace of the ftruncate reads '$(cat trace)'"
   # ENOSPC from the first call on: every later call fails too.
   rm -f prefs.db
   LD_PRELOAD=$injector ORLO_FAULT_AT=1 ORLO_FAULT_MODE=enospc ORLO_FAULT_REPEAT=1 \
@@ -122,6 +132,18 @@ calls=$(wc -l <"$base/trace")
 mapfile -t balances < <(saved_balances "$base/log")
 ((calls > 0 && ${#balances[@]} > 0)) || fail "the run made $calls store calls and saved ${#balances[@]} balances"
 echo "the run makes $calls store calls and saves the balance ${#balances[@]} times: ${balances[*]}"
+# The lifetime counters the whole run ends with: no kill point may find more.
+# Counter N (kills|headshots) from checker output file $2.
+counter() { sed -nE "s/^$1 (-?[0-9]+)\$/\\1/p" "$2"; }
+# The sum of a field of the level_end lines (kills|headshots) in the run's output $2: the counts
+# saved before those lines were printed.
+finished() { sed -nE "s/.*\"event\":\"level_end\".*\"$1\":(-?[0-9]+),.*/\\1/p" "$2" | awk '{ s += $1 } END { print s + 0 }'; }
+cp -a "$base/data" "$base/copy"
+"$checker" "$base/copy" >"$base/check" 2>/dev/null || fail "the stores of the run without faults do not check out"
+total_kills=$(counter kills "$base/check") total_headshots=$(counter headshots "$base/check")
+[[ $total_kills == "$(finished kills "$base/out")" && $total_headshots == "$(finished headshots "$base/out")" ]] ||
+  fail "the run without faults saved $total_kills kills and $total_headshots headshots, its levels counted $(finished kills "$base/out") and $(finished headshots "$base/out")"
+echo "the run saves $total_kills kills and $total_headshots headshots"
 # The calls that write bytes (half-way kills apply to them), and those on the coin store.
 declare -A writes coins
 while read -r n call file _; do
@@ -165,7 +187,7 @@ fi
 
 # One fault point: call $1 in mode $2 (a kill, or a single failed call the run goes on after).
 # Prints one result line:
-#   N MODE ok|corrupt|lost|invented|nokill|failedrun|nostart WHAT
+#   N MODE ok|corrupt|lost|invented|lostcount|inventedcount|nokill|failedrun|nostart WHAT
 try_point() {
   local n=$1 mode=$2
   local dir=$work/kill-$n-$mode
@@ -199,7 +221,7 @@ try_point() {
   local got
   got=$(sed -nE 's/^balance (-?[0-9]+)$/\1/p' "$dir/check")
   if ((checked != 0)) || problems "$dir/check.log" >/dev/null; then
-    echo "$n $mode corrupt $(grep -v ' ok$' "$dir/check" | grep -v '^balance' | head -n 1) $(problems "$dir/check.log" | head -n 1)"
+    echo "$n $mode corrupt $(grep -v ' ok$' "$dir/check" | grep -vE '^(balance|kills|headshots) ' | head -n 1) $(problems "$dir/check.log" | head -n 1)"
     return
   fi
   if [[ $got != "$ack" && $got != "$pending" ]]; then
@@ -207,6 +229,25 @@ try_point() {
     else echo "$n $mode invented the disk holds $got coins, $ack were saved and $pending was being saved"; fi
     return
   fi
+  # A single failed call may be the last save of a counter: that one is not acknowledged.
+  local slack=0
+  [[ $mode == eio || $mode == enospc ]] && slack=1
+  local what
+  for what in kills headshots; do
+    local on_disk least most
+    on_disk=$(counter "$what" "$dir/check")
+    least=$(($(finished "$what" "$dir/out") - slack))
+    most=total_$what
+    most=${!most}
+    if ((on_disk < least)); then
+      echo "$n $mode lostcount the disk holds $on_disk $what, the finished levels saved $((least + slack))"
+      return
+    fi
+    if ((on_disk > most)); then
+      echo "$n $mode inventedcount the disk holds $on_disk $what, the whole run saves $most"
+      return
+    fi
+  done
   "$game" --content "$content" --data-dir "$dir/data" --headless --frames 30 >/dev/null 2>"$dir/restart.log"
   status=$?
   if ((status != 0)) || problems "$dir/restart.log" "$dir/data" >/dev/null; then
@@ -256,10 +297,11 @@ tried=$(wc -l <"$results")
 kills=$(grep -cE '^[0-9]+ (kill-before|kill-after|half) ' "$results")
 count() { grep -c " $1\b" "$results"; }
 corrupt=$(count corrupt) lost=$(count lost) invented=$(count invented) nostart=$(count nostart) nokill=$(count nokill)
+lostcounts=$(count lostcount) inventedcounts=$(count inventedcount)
 failedrun=$(count failedrun)
 # Each failure with the call it was at (from the trace of the whole run).
 grep -v ' ok$' "$results" | sort -n | while read -r n rest; do
   echo "FAIL: fault at call $n ($(sed -n "${n}p" "$base/trace" | cut -d' ' -f2-3)): $rest"
 done >&2
-echo "{\"event\":\"crash_walk\",\"calls\":$calls,\"stride\":$stride,\"kill_points\":$kills,\"failed_calls\":$((tried - kills)),\"corrupt_stores\":$corrupt,\"lost_coins\":$lost,\"invented_coins\":$invented,\"failed_starts\":$nostart,\"failed_runs\":$failedrun,\"not_reached\":$nokill,\"seconds\":$((SECONDS - start))}"
+echo "{\"event\":\"crash_walk\",\"calls\":$calls,\"stride\":$stride,\"kill_points\":$kills,\"failed_calls\":$((tried - kills)),\"corrupt_stores\":$corrupt,\"lost_coins\":$lost,\"invented_coins\":$invented,\"lost_counts\":$lostcounts,\"invented_counts\":$inventedcounts,\"failed_starts\":$nostart,\"failed_runs\":$failedrun,\"not_reached\":$nokill,\"seconds\":$((SECONDS - start))}"
 ((tried == $(grep -c ' ok$' "$results"))) || exit 1
