@@ -152,9 +152,10 @@ while read -r n call file _; do
 done <"$base/trace"
 
 if [[ $check == failing ]]; then
-  # From the first call (no key can be made), from a third and from two thirds of the way on.
+  # From the first call (no key can be made), from a third and from two thirds of the way on;
+  # ORLO_CRASH_FAILING_CALLS="N ..." names the calls instead.
   bad=0 tried=0
-  for at in 1 $((calls / 3)) $((2 * calls / 3)); do
+  for at in ${ORLO_CRASH_FAILING_CALLS:-1 $((calls / 3)) $((2 * calls / 3))}; do
     for mode in enospc eio; do
       dir=$work/fail-$at-$mode
       mkdir -p "$dir/data"
@@ -167,9 +168,17 @@ if [[ $check == failing ]]; then
       shown=$(sed -nE 's/.*"balance":(-?[0-9]+),.*/\1/p' "$dir/out" | tail -n 1)
       "$checker" "$dir/data" >"$dir/check" 2>"$dir/check.log"
       got=$(sed -nE 's/^balance (-?[0-9]+)$/\1/p' "$dir/check")
+      # When the first failed call is the sync of a coin write, that write's bytes reached the
+      # file and only its sync failed: the game must not count it as saved, but the disk may
+      # hold it. Every later call fails before a byte is written.
+      pending=$ack
+      if [[ $(sed -n "${at}p" "$base/trace") =~ ^[0-9]+\ (fsync|fdatasync)\ \.?secure\. ]]; then
+        pending=$(sed -nE 's/.*\] (-?[0-9]+) coins could not be saved; the balance stays (-?[0-9]+) .*/\1 \2/p' "$dir/log" |
+          head -n 1 | { read -r count stays && echo $((count + stays)) || echo "$ack"; })
+      fi
       why=""
       ((status == 0)) || why+=" the game exited with status $status;"
-      [[ $got == "$ack" ]] || why+=" the disk holds $got coins, the last saved balance was $ack;"
+      [[ $got == "$ack" || $got == "$pending" ]] || why+=" the disk holds $got coins, the last saved balance was $ack;"
       [[ -z $shown || $shown == "$ack" ]] || why+=" the last level_end line showed $shown coins, $ack were saved;"
       problems "$dir/check.log" >/dev/null && why+=" the stores do not check out: $(problems "$dir/check.log" | head -n 1);"
       grep -q 'could not be saved\|cannot save\|cannot write' "$dir/log" || why+=" no failed write was logged;"
