@@ -17,6 +17,16 @@ void Init(bool verbose) {
 struct Capture::Sink final : spdlog::sinks::base_sink<std::mutex> {
     std::vector<std::string> lines;
 
+    // Under the sink's lock: a store's writer thread may log while a test reads.
+    int Count(std::string_view text) {
+        std::lock_guard lock(mutex_);
+        int n = 0;
+        for (const auto& line : lines) {
+            if (line.find(text) != std::string::npos) ++n;
+        }
+        return n;
+    }
+
 protected:
     void sink_it_(const spdlog::details::log_msg& msg) override {
         lines.emplace_back(msg.payload.begin(), msg.payload.end());
@@ -45,12 +55,6 @@ Capture::~Capture() {
 
 const std::vector<std::string>& Capture::Lines() const { return sink_->lines; }
 
-int Capture::Count(std::string_view text) const {
-    int n = 0;
-    for (const auto& line : sink_->lines) {
-        if (line.find(text) != std::string::npos) ++n;
-    }
-    return n;
-}
+int Capture::Count(std::string_view text) const { return sink_->Count(text); }
 
 }  // namespace engine::log

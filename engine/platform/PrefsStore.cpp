@@ -1,7 +1,7 @@
 #include "engine/platform/PrefsStore.h"
 
 #include "engine/core/Log.h"
-#include "engine/platform/SqliteKeyValueFile.h"
+#include "engine/platform/LoggedKeyValueFile.h"
 #include "engine/platform/StoreWriteFailures.h"
 
 #include <limits>
@@ -34,8 +34,8 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::filesystem::path& file) 
 bool PrefsStore::OpenFile() {
     std::vector<SqliteKeyValueFile::Row> rows;
     // Preferences are written mid-battle (the lifetime counters at every kill): a killed process
-    // loses none of them, and the frame does not wait for the disk.
-    file_ = SqliteKeyValueFile::Open(path_, rows, SqliteKeyValueFile::Durability::ProcessCrash);
+    // loses none of them, and the frame waits neither for the disk nor for SQLite's commit.
+    file_ = LoggedKeyValueFile::Open(path_, rows);
     if (!file_) return false;
     values_.clear();
     for (auto& row : rows) {

@@ -1,6 +1,7 @@
 #pragma once
 // The platform preference store: integers, floats and strings by key. Reads come from memory;
-// every Set is written through to a SQLite file in the data folder before it returns.
+// every Set is handed to the store file's change log before it returns, and a writer thread
+// applies it to the SQLite file in the data folder (LoggedKeyValueFile).
 
 #include <filesystem>
 #include <functional>
@@ -12,7 +13,7 @@
 
 namespace engine::platform {
 
-class SqliteKeyValueFile;
+class LoggedKeyValueFile;
 
 /// Hash that lets string maps be searched with a string_view without building a string.
 struct StringKeyHash {
@@ -76,7 +77,7 @@ private:
     bool EnsureFile();
 
     std::filesystem::path path_;  // empty for a store in memory by design
-    std::unique_ptr<SqliteKeyValueFile> file_;
+    std::unique_ptr<LoggedKeyValueFile> file_;
     std::unordered_map<std::string, Value, StringKeyHash, std::equal_to<>> values_;
 };
 

@@ -4,6 +4,7 @@
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/StoreWriteFailures.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -34,6 +35,14 @@ bool EnsureOwnerOnlyFile(const fs::path& file, std::string& why) {
     }
     ::close(fd);
     return true;
+}
+
+// Runs one prepared statement to its end and leaves it ready for the next use.
+int StepOnce(sqlite3_stmt* stmt) {
+    const int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return rc;
 }
 
 }  // namespace
@@ -168,31 +177,34 @@ SqliteKeyValueFile::~SqliteKeyValueFile() { CloseHandles(); }
 void SqliteKeyValueFile::CloseHandles() {
     sqlite3_finalize(put_);
     sqlite3_finalize(remove_);
+    sqlite3_finalize(setApplied_);
     put_ = nullptr;
     remove_ = nullptr;
+    setApplied_ = nullptr;
     if (db_ != nullptr) sqlite3_close(db_);
     db_ = nullptr;
 }
 
+void SqliteKeyValueFile::Bind(sqlite3_stmt* stmt, std::string_view key, std::int64_t type, const Value& value) {
+    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(stmt, 2, type);
+    if (const auto* i = std::get_if<std::int64_t>(&value)) {
+        sqlite3_bind_int64(stmt, 3, *i);
+    } else if (const auto* d = std::get_if<double>(&value)) {
+        sqlite3_bind_double(stmt, 3, *d);
+    } else if (const auto* s = std::get_if<std::string>(&value)) {
+        sqlite3_bind_text(stmt, 3, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
+    } else if (const auto* b = std::get_if<Blob>(&value)) {
+        sqlite3_bind_blob(stmt, 3, b->bytes.data(), static_cast<int>(b->bytes.size()), SQLITE_TRANSIENT);
+    } else {
+        sqlite3_bind_null(stmt, 3);
+    }
+}
+
 bool SqliteKeyValueFile::Put(std::string_view key, std::int64_t type, const Value& value) {
     sqlite3_reset(put_);
-    sqlite3_bind_text(put_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int64(put_, 2, type);
-    if (const auto* i = std::get_if<std::int64_t>(&value)) {
-        sqlite3_bind_int64(put_, 3, *i);
-    } else if (const auto* d = std::get_if<double>(&value)) {
-        sqlite3_bind_double(put_, 3, *d);
-    } else if (const auto* s = std::get_if<std::string>(&value)) {
-        sqlite3_bind_text(put_, 3, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
-    } else if (const auto* b = std::get_if<Blob>(&value)) {
-        sqlite3_bind_blob(put_, 3, b->bytes.data(), static_cast<int>(b->bytes.size()), SQLITE_TRANSIENT);
-    } else {
-        sqlite3_bind_null(put_, 3);
-    }
-    const int rc = sqlite3_step(put_);
-    sqlite3_reset(put_);
-    sqlite3_clear_bindings(put_);
-    if (rc != SQLITE_DONE) {
+    Bind(put_, key, type, value);
+    if (StepOnce(put_) != SQLITE_DONE) {
         log::Error("{}: cannot save key \"{}\" ({})", path_.string(), key, sqlite3_errmsg(db_));
         StoreWriteFailures::Report(path_);
         return false;
@@ -203,15 +215,76 @@ bool SqliteKeyValueFile::Put(std::string_view key, std::int64_t type, const Valu
 bool SqliteKeyValueFile::Remove(std::string_view key) {
     sqlite3_reset(remove_);
     sqlite3_bind_text(remove_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    const int rc = sqlite3_step(remove_);
-    sqlite3_reset(remove_);
-    sqlite3_clear_bindings(remove_);
-    if (rc != SQLITE_DONE) {
+    if (StepOnce(remove_) != SQLITE_DONE) {
         log::Error("{}: cannot delete key \"{}\" ({})", path_.string(), key, sqlite3_errmsg(db_));
         StoreWriteFailures::Report(path_);
         return false;
     }
     return true;
+}
+
+bool SqliteKeyValueFile::Exec(const char* sql) {
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    log::Error("{}: {} failed ({})", path_.string(), sql, sqlite3_errmsg(db_));
+    return false;
+}
+
+bool SqliteKeyValueFile::AppliedSequence(std::uint64_t& sequence) {
+    sequence = 0;
+    if (setApplied_ == nullptr) {
+        // A table of its own: the kv table holds only values, as older versions read it.
+        if (!Exec("CREATE TABLE IF NOT EXISTS kv_applied(id INTEGER PRIMARY KEY CHECK(id = 1), "
+                  "sequence INTEGER NOT NULL)")) {
+            return false;
+        }
+        if (sqlite3_prepare_v3(db_, "INSERT OR REPLACE INTO kv_applied(id, sequence) VALUES(1, ?1)", -1,
+                               SQLITE_PREPARE_PERSISTENT, &setApplied_, nullptr) != SQLITE_OK) {
+            log::Error("{}: cannot prepare the applied-changes record ({})", path_.string(), sqlite3_errmsg(db_));
+            setApplied_ = nullptr;
+            return false;
+        }
+    }
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "SELECT sequence FROM kv_applied WHERE id = 1", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+        sequence = static_cast<std::uint64_t>(std::max<sqlite3_int64>(0, sqlite3_column_int64(stmt, 0)));
+        rc = SQLITE_DONE;
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) {
+        log::Error("{}: cannot read the applied-changes record ({})", path_.string(), sqlite3_errmsg(db_));
+        return false;
+    }
+    return true;
+}
+
+bool SqliteKeyValueFile::Apply(const Change* changes, std::size_t count, std::uint64_t sequence) {
+    if (setApplied_ == nullptr) {
+        std::uint64_t ignored = 0;
+        if (!AppliedSequence(ignored)) return false;
+    }
+    if (!Exec("BEGIN IMMEDIATE")) return false;
+    const char* failed = nullptr;
+    for (std::size_t i = 0; i < count && failed == nullptr; ++i) {
+        const Change& change = changes[i];
+        if (change.remove) {
+            sqlite3_bind_text(remove_, 1, change.key.data(), static_cast<int>(change.key.size()), SQLITE_TRANSIENT);
+            if (StepOnce(remove_) != SQLITE_DONE) failed = "delete";
+        } else {
+            Bind(put_, change.key, change.type, change.value);
+            if (StepOnce(put_) != SQLITE_DONE) failed = "save";
+        }
+    }
+    if (failed == nullptr) {
+        sqlite3_bind_int64(setApplied_, 1, static_cast<sqlite3_int64>(sequence));
+        if (StepOnce(setApplied_) != SQLITE_DONE) failed = "record";
+    }
+    if (failed == nullptr && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    log::Error("{}: cannot apply {} change(s) up to number {} ({}: {})", path_.string(), count, sequence,
+               failed != nullptr ? failed : "commit", sqlite3_errmsg(db_));
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
 }
 
 }  // namespace engine::platform

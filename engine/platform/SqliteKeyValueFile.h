@@ -42,6 +42,13 @@ public:
         std::int64_t type = 0;
         Value value;
     };
+    /// One change to the table: a row put (inserted or replaced) or, with remove set, deleted.
+    struct Change {
+        bool remove = false;
+        std::string key;
+        std::int64_t type = 0;
+        Value value;
+    };
 
     /// Opens (creating if absent, owner-only permissions) the file and reads every row into
     /// rows. A damaged or foreign file is moved aside (logged) and a fresh one is started.
@@ -59,6 +66,13 @@ public:
     /// Removes one entry in its own transaction. False (logged) on failure.
     bool Remove(std::string_view key);
 
+    /// Applies changes in order, in one transaction that also records `sequence` as the last
+    /// change applied (see AppliedSequence). All or nothing; false (logged) on failure.
+    bool Apply(const Change* changes, std::size_t count, std::uint64_t sequence);
+    /// The sequence number the last Apply recorded, 0 when none did. False (logged) when the
+    /// file cannot say.
+    bool AppliedSequence(std::uint64_t& sequence);
+
     const std::filesystem::path& Path() const { return path_; }
 
 private:
@@ -68,12 +82,15 @@ private:
         : path_(std::move(path)), durability_(durability) {}
     OpenResult TryOpen(std::vector<Row>& rows, std::string& why);
     void CloseHandles();
+    static void Bind(sqlite3_stmt* stmt, std::string_view key, std::int64_t type, const Value& value);
+    bool Exec(const char* sql);
 
     std::filesystem::path path_;
     Durability durability_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* put_ = nullptr;
     sqlite3_stmt* remove_ = nullptr;
+    sqlite3_stmt* setApplied_ = nullptr;  // prepared by the first AppliedSequence
 };
 
 }  // namespace engine::platform

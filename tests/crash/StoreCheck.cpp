@@ -1,7 +1,8 @@
 // Opens the stores of a data folder the way the game does and prints what a crash check needs:
 //   orlo_store_check DATA_FOLDER
 // (it changes the folder as a launch would: run it on a copy to keep the original as it was)
-// prints "balance N" (the coin balance the next launch shows) and, for each database file, the
+// prints "balance N" (the coin balance the next launch shows), "kills N" and "headshots N" (the
+// lifetime counters in the preference store) and, for each database file, the
 // answer of SQLite's full integrity check. Every store problem the game's own load finds is a
 // warning or an error in the log on standard error. Exit status 0 when every database checks out,
 // 1 when one does not, 2 for a bad command line.
@@ -60,6 +61,9 @@ int main(int argc, char** argv) {
     }
     if (!engine::platform::Stores::Open(folder)) return 1;
     std::printf("balance %d\n", game::GameData::GetMoneyCount());
+    auto& prefs = engine::platform::Stores::Prefs();
+    std::printf("kills %d\n", prefs.GetInt(game::keys::KillRanking.name, 0));
+    std::printf("headshots %d\n", prefs.GetInt(game::keys::HeadshotRanking.name, 0));
     engine::platform::Stores::Close();
     return ok ? 0 : 1;
 }

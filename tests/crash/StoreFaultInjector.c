@@ -2,7 +2,7 @@
 //
 // It watches the calls that change a file whose name matches one of the patterns in
 // ORLO_FAULT_FILES (shell patterns on the file's base name, separated by ':'): write, pwrite,
-// writev, fsync, fdatasync, and rename/renameat/renameat2 where either name matches. Each such
+// writev, fsync, fdatasync, ftruncate, and rename/renameat/renameat2 where either name matches. Each such
 // call is numbered from 1, in the order the process makes them, and at the call numbered
 // ORLO_FAULT_AT the injector does what ORLO_FAULT_MODE says:
 //
@@ -387,6 +387,30 @@ int fdatasync(int fd) {
     static int (*real)(int);
     if (!real) real = (int (*)(int))Real("fdatasync");
     return SyncCommon("fdatasync", real, fd);
+}
+
+static int TruncateCommon(const char* call, int (*real)(int, off_t), int fd, off_t length) {
+    const char* name = Watched(fd);
+    if (name == NULL) return real(fd, length);
+    const enum Mode mode = Next(call, name, (long)length);
+    FAIL_OR_KILL_BEFORE(mode);
+    if (mode == kHalf) Die();
+    const int r = real(fd, length);
+    if (mode == kKillAfter) Die();
+    return r;
+}
+
+// A log emptied after its changes are applied, a torn tail cut off, a journal reset.
+int ftruncate(int fd, off_t length) {
+    static int (*real)(int, off_t);
+    if (!real) real = (int (*)(int, off_t))Real("ftruncate");
+    return TruncateCommon("ftruncate", real, fd, length);
+}
+
+int ftruncate64(int fd, off_t length) {
+    static int (*real)(int, off_t);
+    if (!real) real = (int (*)(int, off_t))Real("ftruncate64");
+    return TruncateCommon("ftruncate", real, fd, length);
 }
 
 static int RenameCommon(const char* oldPath, const char* newPath, int (*run)(const void*), const void* args) {

@@ -20,11 +20,14 @@
 #     game's own load logs no warning or error);
 #   - the balance is the last one the game logged as saved ("coin balance saved: N"), or the
 #     one it was saving when it died; lower is a lost coin, anything else an invented one;
+#   - the lifetime kill and headshot counters (saved at each one, through the preference store's
+#     change log) are at least those of the levels the run finished before it died, and at most
+#     those of the whole run; lower is a lost count, higher an invented one;
 #   - the game starts again on the folder and ends a short run with status 0 and a clean log.
 # A single failed call (EIO at odd calls, ENOSPC at even ones) is checked the same way after the
 # run, which must end with status 0, against the run's own last saved balance.
 # The last line is a JSON summary: kill points and failed calls tried, corrupt stores, lost and
-# invented coins, the run time. Exit status 1 when a check failed.
+# invented coins, lost and invented counts, the run time. Exit status 1 when a check failed.
 set -u
 check=$1 game=$(realpath "$2") content=$(realpath "$3") injector=$(realpath "$4") checker=$(realpath "$5")
 jobs=${ORLO_CRASH_JOBS:-${ORLO_JOBS:-4}}
@@ -36,7 +39,7 @@ start=$SECONDS
 
 # The store files: the databases with their journals, the save file, the key and the temporary
 # files they are replaced through.
-export ORLO_FAULT_FILES='secure.db:secure.db-wal:secure.db-journal:prefs.db:prefs.db-wal:prefs.db-journal:save.json:.save.json.tmp-*:secure.key:.secure.key.tmp-*'
+export ORLO_FAULT_FILES='secure.db:secure.db-wal:secure.db-journal:prefs.db:prefs.db-wal:prefs.db-journal:prefs.db-changes:save.json:.save.json.tmp-*:secure.key:.secure.key.tmp-*'
 
 fail() {
   echo "FAIL: $*" >&2
@@ -103,6 +106,13 @@ if [[ $check == self ]]; then
   (($? == 137)) || fail "the rename onto secure.key did not kill the process"
   [[ -f other && ! -f secure.key ]] || fail "the rename onto secure.key ran although it was to be killed before"
   [[ $(cat trace) == '1 rename secure.key' ]] || fail "the trace of the rename reads '$(cat trace)'"
+  # cutting a file short counts too (truncate opens the file and calls ftruncate).
+  rm -f trace
+  printf abcdefgh >prefs.db-changes
+  inject 1 kill-before truncate -s 2 prefs.db-changes
+  (($? == 137)) || fail "the ftruncate of prefs.db-changes did not kill the process"
+  [[ $(cat prefs.db-changes) == abcdefgh ]] || fail "the ftruncate ran although it was to be killed before"
+  [[ $(cat trace) == '1 ftruncate prefs.db-changes 2' ]] || fail "the trace of the ftruncate reads '$(cat trace)'"
   # ENOSPC from the first call on: every later call fails too.
   rm -f prefs.db
   LD_PRELOAD=$injector ORLO_FAULT_AT=1 ORLO_FAULT_MODE=enospc ORLO_FAULT_REPEAT=1 \
@@ -122,6 +132,18 @@ calls=$(wc -l <"$base/trace")
 mapfile -t balances < <(saved_balances "$base/log")
 ((calls > 0 && ${#balances[@]} > 0)) || fail "the run made $calls store calls and saved ${#balances[@]} balances"
 echo "the run makes $calls store calls and saves the balance ${#balances[@]} times: ${balances[*]}"
+# The lifetime counters the whole run ends with: no kill point may find more.
+# Counter N (kills|headshots) from checker output file $2.
+counter() { sed -nE "s/^$1 (-?[0-9]+)\$/\\1/p" "$2"; }
+# The sum of a field of the level_end lines (kills|headshots) in the run's output $2: the counts
+# saved before those lines were printed.
+finished() { sed -nE "s/.*\"event\":\"level_end\".*\"$1\":(-?[0-9]+),.*/\\1/p" "$2" | awk '{ s += $1 } END { print s + 0 }'; }
+cp -a "$base/data" "$base/copy"
+"$checker" "$base/copy" >"$base/check" 2>/dev/null || fail "the stores of the run without faults do not check out"
+total_kills=$(counter kills "$base/check") total_headshots=$(counter headshots "$base/check")
+[[ $total_kills == "$(finished kills "$base/out")" && $total_headshots == "$(finished headshots "$base/out")" ]] ||
+  fail "the run without faults saved $total_kills kills and $total_headshots headshots, its levels counted $(finished kills "$base/out") and $(finished headshots "$base/out")"
+echo "the run saves $total_kills kills and $total_headshots headshots"
 # The calls that write bytes (half-way kills apply to them), and those on the coin store.
 declare -A writes coins
 while read -r n call file _; do
@@ -130,9 +152,10 @@ while read -r n call file _; do
 done <"$base/trace"
 
 if [[ $check == failing ]]; then
-  # From the first call (no key can be made), from a third and from two thirds of the way on.
+  # From the first call (no key can be made), from a third and from two thirds of the way on;
+  # ORLO_CRASH_FAILING_CALLS="N ..." names the calls instead.
   bad=0 tried=0
-  for at in 1 $((calls / 3)) $((2 * calls / 3)); do
+  for at in ${ORLO_CRASH_FAILING_CALLS:-1 $((calls / 3)) $((2 * calls / 3))}; do
     for mode in enospc eio; do
       dir=$work/fail-$at-$mode
       mkdir -p "$dir/data"
@@ -145,9 +168,17 @@ if [[ $check == failing ]]; then
       shown=$(sed -nE 's/.*"balance":(-?[0-9]+),.*/\1/p' "$dir/out" | tail -n 1)
       "$checker" "$dir/data" >"$dir/check" 2>"$dir/check.log"
       got=$(sed -nE 's/^balance (-?[0-9]+)$/\1/p' "$dir/check")
+      # When the first failed call is the sync of a coin write, that write's bytes reached the
+      # file and only its sync failed: the game must not count it as saved, but the disk may
+      # hold it. Every later call fails before a byte is written.
+      pending=$ack
+      if [[ $(sed -n "${at}p" "$base/trace") =~ ^[0-9]+\ (fsync|fdatasync)\ \.?secure\. ]]; then
+        pending=$(sed -nE 's/.*\] (-?[0-9]+) coins could not be saved; the balance stays (-?[0-9]+) .*/\1 \2/p' "$dir/log" |
+          head -n 1 | { read -r count stays && echo $((count + stays)) || echo "$ack"; })
+      fi
       why=""
       ((status == 0)) || why+=" the game exited with status $status;"
-      [[ $got == "$ack" ]] || why+=" the disk holds $got coins, the last saved balance was $ack;"
+      [[ $got == "$ack" || $got == "$pending" ]] || why+=" the disk holds $got coins, the last saved balance was $ack;"
       [[ -z $shown || $shown == "$ack" ]] || why+=" the last level_end line showed $shown coins, $ack were saved;"
       problems "$dir/check.log" >/dev/null && why+=" the stores do not check out: $(problems "$dir/check.log" | head -n 1);"
       grep -q 'could not be saved\|cannot save\|cannot write' "$dir/log" || why+=" no failed write was logged;"
@@ -165,7 +196,7 @@ fi
 
 # One fault point: call $1 in mode $2 (a kill, or a single failed call the run goes on after).
 # Prints one result line:
-#   N MODE ok|corrupt|lost|invented|nokill|failedrun|nostart WHAT
+#   N MODE ok|corrupt|lost|invented|lostcount|inventedcount|nokill|failedrun|nostart WHAT
 try_point() {
   local n=$1 mode=$2
   local dir=$work/kill-$n-$mode
@@ -199,7 +230,7 @@ try_point() {
   local got
   got=$(sed -nE 's/^balance (-?[0-9]+)$/\1/p' "$dir/check")
   if ((checked != 0)) || problems "$dir/check.log" >/dev/null; then
-    echo "$n $mode corrupt $(grep -v ' ok$' "$dir/check" | grep -v '^balance' | head -n 1) $(problems "$dir/check.log" | head -n 1)"
+    echo "$n $mode corrupt $(grep -v ' ok$' "$dir/check" | grep -vE '^(balance|kills|headshots) ' | head -n 1) $(problems "$dir/check.log" | head -n 1)"
     return
   fi
   if [[ $got != "$ack" && $got != "$pending" ]]; then
@@ -207,6 +238,25 @@ try_point() {
     else echo "$n $mode invented the disk holds $got coins, $ack were saved and $pending was being saved"; fi
     return
   fi
+  # A single failed call may be the last save of a counter: that one is not acknowledged.
+  local slack=0
+  [[ $mode == eio || $mode == enospc ]] && slack=1
+  local what
+  for what in kills headshots; do
+    local on_disk least most
+    on_disk=$(counter "$what" "$dir/check")
+    least=$(($(finished "$what" "$dir/out") - slack))
+    most=total_$what
+    most=${!most}
+    if ((on_disk < least)); then
+      echo "$n $mode lostcount the disk holds $on_disk $what, the finished levels saved $((least + slack))"
+      return
+    fi
+    if ((on_disk > most)); then
+      echo "$n $mode inventedcount the disk holds $on_disk $what, the whole run saves $most"
+      return
+    fi
+  done
   "$game" --content "$content" --data-dir "$dir/data" --headless --frames 30 >/dev/null 2>"$dir/restart.log"
   status=$?
   if ((status != 0)) || problems "$dir/restart.log" "$dir/data" >/dev/null; then
@@ -256,10 +306,11 @@ tried=$(wc -l <"$results")
 kills=$(grep -cE '^[0-9]+ (kill-before|kill-after|half) ' "$results")
 count() { grep -c " $1\b" "$results"; }
 corrupt=$(count corrupt) lost=$(count lost) invented=$(count invented) nostart=$(count nostart) nokill=$(count nokill)
+lostcounts=$(count lostcount) inventedcounts=$(count inventedcount)
 failedrun=$(count failedrun)
 # Each failure with the call it was at (from the trace of the whole run).
 grep -v ' ok$' "$results" | sort -n | while read -r n rest; do
   echo "FAIL: fault at call $n ($(sed -n "${n}p" "$base/trace" | cut -d' ' -f2-3)): $rest"
 done >&2
-echo "{\"event\":\"crash_walk\",\"calls\":$calls,\"stride\":$stride,\"kill_points\":$kills,\"failed_calls\":$((tried - kills)),\"corrupt_stores\":$corrupt,\"lost_coins\":$lost,\"invented_coins\":$invented,\"failed_starts\":$nostart,\"failed_runs\":$failedrun,\"not_reached\":$nokill,\"seconds\":$((SECONDS - start))}"
+echo "{\"event\":\"crash_walk\",\"calls\":$calls,\"stride\":$stride,\"kill_points\":$kills,\"failed_calls\":$((tried - kills)),\"corrupt_stores\":$corrupt,\"lost_coins\":$lost,\"invented_coins\":$invented,\"lost_counts\":$lostcounts,\"invented_counts\":$inventedcounts,\"failed_starts\":$nostart,\"failed_runs\":$failedrun,\"not_reached\":$nokill,\"seconds\":$((SECONDS - start))}"
 ((tried == $(grep -c ' ok$' "$results"))) || exit 1
