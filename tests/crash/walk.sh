@@ -159,7 +159,7 @@ if [[ $check == failing ]]; then
     for mode in enospc eio; do
       dir=$work/fail-$at-$mode
       mkdir -p "$dir/data"
-      ORLO_FAULT_AT=$at ORLO_FAULT_MODE=$mode ORLO_FAULT_REPEAT=1 play "$dir/data" >"$dir/out" 2>"$dir/log"
+      ORLO_FAULT_AT=$at ORLO_FAULT_MODE=$mode ORLO_FAULT_REPEAT=1 ORLO_FAULT_TRACE=$dir/trace play "$dir/data" >"$dir/out" 2>"$dir/log"
       status=$?
       tried=$((tried + 1))
       mapfile -t saved < <(saved_balances "$dir/log")
@@ -172,7 +172,7 @@ if [[ $check == failing ]]; then
       # file and only its sync failed: the game must not count it as saved, but the disk may
       # hold it. Every later call fails before a byte is written.
       pending=$ack
-      if [[ $(sed -n "${at}p" "$base/trace") =~ ^[0-9]+\ (fsync|fdatasync)\ \.?secure\. ]]; then
+      if [[ $(sed -n "${at}p" "$dir/trace" 2>/dev/null) =~ ^[0-9]+\ (fsync|fdatasync)\ \.?secure\. ]]; then
         pending=$(sed -nE 's/.*\] (-?[0-9]+) coins could not be saved; the balance stays (-?[0-9]+) .*/\1 \2/p' "$dir/log" |
           head -n 1 | { read -r count stays && echo $((count + stays)) || echo "$ack"; })
       fi
