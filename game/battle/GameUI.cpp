@@ -17,6 +17,7 @@
 #include "framework/player/TouchLook.h"
 #include "framework/weapons/WeaponHandler.h"
 #include "framework/weapons/WeaponShooter.h"
+#include "game/battle/UiAutoHide.h"
 #include "game/combat/CombatSetup.h"
 #include "game/combat/PlayerInventory.h"
 #include "game/common/QX_Utility.h"
@@ -149,6 +150,10 @@ void GameUI::Start() {
     // the kills report to are looked up now, not at the first kill.
     CombatSetup::PrepareBattle();
     OrloSDK::GameServices::Current();
+    // The headshot banner joins the HUD now, hidden: the first headshot changes no tree.
+    if (engine::GameObject* banner = headshotUi.Get()) {
+        if (UiAutoHide* presentation = banner->GetComponent<UiAutoHide>()) presentation->PrepareHidden();
+    }
     _rewardsPerSecond = RewardsPerSecond(_currentLevelCount);
 
     _leftTimeCount = _maxTimeCount;
@@ -300,8 +305,12 @@ void GameUI::RaiseProgress() {
 void GameUI::OnHeadShot() {
     ++_currentHeadshotEnemyCount;
     if (engine::GameObject* banner = headshotUi.Get()) {
-        banner->SetActive(false);  // a second headshot starts the banner's presentation again
-        banner->SetActive(true);
+        if (UiAutoHide* presentation = banner->GetComponent<UiAutoHide>()) {
+            presentation->Show();  // a second headshot starts the presentation again
+        } else {
+            banner->SetActive(false);
+            banner->SetActive(true);
+        }
     }
     GameData::Save(keys::HeadshotRanking, GameData::HeadshotRanking + 1);
     ReportAchievement(kAchievement_first_headshot, 100.0);

@@ -190,14 +190,42 @@ TEST_F(LevelPlay, TheHudShowsHealthAndTheMinigunInBullets) {
     EXPECT_EQ(TextOf(ui.bulletCount), "25/10");
 }
 
+// The banner as the player sees it: the opacity of its text in the HUD's draw list.
+float BannerOpacity(const GameUI& ui) {
+    for (const engine::ui::DrawItem& item : engine::ui::BuildDrawList()) {
+        if (&item.graphic->gameObject() == ui.headshotUi.Get()) return item.color.a;
+    }
+    return 0.0f;
+}
+
 TEST_F(LevelPlay, TheHeadshotBannerShowsAndIsHiddenAgainByItsOwnPresentation) {
     GameUI& ui = StartLevel(1);
     ASSERT_NE(ui.headshotUi.Get(), nullptr);
-    ui.headshotUi->AddComponent<game::UiAutoHide>().visibleSeconds = 1.0f;
+    auto* banner = ui.headshotUi->GetComponent<game::UiAutoHide>();
+    ASSERT_NE(banner, nullptr);
+    banner->visibleSeconds = 1.0f;
+    const uint64_t tree = ui.headshotUi->transform().treeVersion();
+    EXPECT_FALSE(banner->shown());
+    EXPECT_EQ(BannerOpacity(ui), 0.0f);
+
     ui.OnHeadShot();
-    EXPECT_TRUE(Shown(ui.headshotUi));
-    Run(1.1);
-    EXPECT_FALSE(Shown(ui.headshotUi));
+    EXPECT_TRUE(banner->shown());
+    Run(0.6);
+    EXPECT_GT(BannerOpacity(ui), 0.0f);
+    ui.OnHeadShot();  // a second headshot gives the banner its whole time again
+    Run(0.6);
+    EXPECT_TRUE(banner->shown());
+    Run(0.5);
+    EXPECT_FALSE(banner->shown());
+    EXPECT_EQ(BannerOpacity(ui), 0.0f);
+    EXPECT_EQ(ui.headshotUi->transform().treeVersion(), tree) << "the HUD kept its shape throughout";
+
+    // A HUD hidden and shown again (pause and resume) brings back no banner.
+    ui.ClickPauseBtn();
+    ui.ClickPauseResumeBtn();
+    Run(0.1);
+    EXPECT_FALSE(banner->shown());
+    EXPECT_EQ(BannerOpacity(ui), 0.0f);
 }
 
 TEST_F(LevelPlay, LowHealthShowsTheOverlayAtEachStepOfTheClockUntilHealed) {
