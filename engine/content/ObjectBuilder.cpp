@@ -92,7 +92,7 @@ GameObject* ObjectBuilder::BuildFromTemplate(const Json& j, const std::string& t
                                              Transform* parent, const std::string& path) {
     GameObject* original = Templates::Get(templateName);
     if (!original) {
-        Warn(path, "template", &j["template"], "no such template; skipped");
+        Warn(path, "template", &j["template"], "the template could not be made (see above); skipped");
         return nullptr;
     }
     GameObject* go = Instantiate(*original, nullptr, nullptr, parent, &scene_);

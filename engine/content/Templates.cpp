@@ -8,8 +8,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -17,6 +19,13 @@ namespace {
 std::map<std::string, Ref<GameObject>, std::less<>>& Cache() {
     static std::map<std::string, Ref<GameObject>, std::less<>> cache;
     return cache;
+}
+
+// Templates being built right now: one that holds itself as a child, directly or through
+// others, would build forever.
+std::vector<std::string>& Building() {
+    static std::vector<std::string> building;
+    return building;
 }
 
 bool IsSafeName(std::string_view name) {
@@ -51,10 +60,21 @@ GameObject* Templates::Get(std::string_view name) {
         Content::CountWarning();
         return nullptr;
     }
+    auto& building = Building();
+    if (std::find(building.begin(), building.end(), name) != building.end()) {
+        log::Warn("{}: the template holds itself as a child; that copy is left out", file.string());
+        Content::CountWarning();
+        return nullptr;
+    }
     auto j = Content::ReadJson(file);
     if (!j) return nullptr;
     ObjectBuilder builder("templates/" + std::string(name) + ".json",
                           World::Current().scenes().templateScene(), true);
+    building.emplace_back(name);
+    struct Done {
+        std::vector<std::string>& list;
+        ~Done() { list.pop_back(); }
+    } done{building};
     GameObject* root = builder.Build(*j, nullptr);
     if (!root) return nullptr;
     // Cached before its fields are set, so that a template may refer to itself.

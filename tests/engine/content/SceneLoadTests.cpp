@@ -3,6 +3,7 @@
 #include "engine/content/Content.h"
 #include "engine/content/JsonSceneLoader.h"
 #include "engine/content/Templates.h"
+#include "engine/core/Log.h"
 #include "engine/core/ComponentType.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerInstall.h"
@@ -83,6 +84,21 @@ TEST_F(SceneLoadTest, SyncLoadBuildsObjectsResolvesPathsAndTemplates) {
     ASSERT_TRUE(pm->target);
     EXPECT_TRUE(pm->target->transform().IsChildOf(placed->transform()));
     EXPECT_EQ(Marker::awakes, 2);
+}
+
+TEST_F(SceneLoadTest, ATemplateThatHoldsItselfAsAChildIsBuiltOnceWithAWarning) {
+    // Directly, and through another template; a field naming its own template stays allowed.
+    Write("templates/Loop.json", R"({"name":"Loop","children":[{"name":"Inner","template":"Loop"}]})");
+    Write("templates/Ping.json",
+          R"({"name":"Ping","components":[{"type":"Marker","spawn":"Ping"}],"children":[{"template":"Pong"}]})");
+    Write("templates/Pong.json", R"({"name":"Pong","children":[{"template":"Ping"}]})");
+    for (const char* name : {"Loop", "Ping"}) {
+        engine::log::Capture logs;
+        engine::GameObject* root = engine::Templates::Get(name);
+        ASSERT_NE(root, nullptr) << name;
+        EXPECT_EQ(logs.Count("holds itself as a child"), 1) << name;
+    }
+    EXPECT_EQ(engine::Templates::Get("Ping")->GetComponent<Marker>()->spawn.Get(), engine::Templates::Get("Ping"));
 }
 
 TEST_F(SceneLoadTest, LoadingAnotherSceneDestroysTheOldOneButKeepsSurvivors) {
