@@ -17,6 +17,11 @@
 // the file's base name and, for writes, the byte count. The line is written before the call, so
 // the trace of a killed run ends with the call that killed it.
 //
+// With ORLO_FAULT_THREAD=main only the main thread's calls are numbered (and traced): a store
+// writer thread's calls interleave with them differently from run to run, and would move the
+// numbers. Once such a fault has fired, a failing disk (ORLO_FAULT_REPEAT=1) fails every
+// thread's later calls.
+//
 // Only the process that loaded it counts, and descriptors it inherits count by their names; the
 // variables are read once, when it is loaded.
 #define _GNU_SOURCE
@@ -50,6 +55,8 @@ static int g_failErrno;
 static int g_repeat;
 static int g_trace = -1;
 static long g_count;
+static int g_mainOnly;
+static int g_fired;
 // The base name of each watched descriptor (empty: not watched).
 static char g_names[kMaxFds][kNameBytes];
 
@@ -82,6 +89,8 @@ static void Setup(void) {
         else if (strcmp(mode, "eio") == 0) { g_mode = kFail; g_failErrno = EIO; }
         else if (strcmp(mode, "enospc") == 0) { g_mode = kFail; g_failErrno = ENOSPC; }
     }
+    const char* thread = getenv("ORLO_FAULT_THREAD");
+    g_mainOnly = thread != NULL && strcmp(thread, "main") == 0;
     const char* repeat = getenv("ORLO_FAULT_REPEAT");
     g_repeat = repeat != NULL && strcmp(repeat, "1") == 0;
     const char* trace = getenv("ORLO_FAULT_TRACE");
@@ -147,8 +156,15 @@ static void Die(void) {
 
 // Numbers a matching call and says what to do with it.
 static enum Mode Next(const char* call, const char* name, long bytes) {
+    const int onMain = syscall(SYS_gettid) == getpid();
     pthread_mutex_lock(&g_lock);
+    if (g_mainOnly && !onMain) {
+        const int failing = g_fired && g_mode == kFail && g_repeat;
+        pthread_mutex_unlock(&g_lock);
+        return failing ? kFail : kNone;
+    }
     const long n = ++g_count;
+    if (n >= g_at) g_fired = 1;
     if (g_trace >= 0) {
         char line[256];
         int len = bytes >= 0 ? snprintf(line, sizeof line, "%ld %s %s %ld\n", n, call, name, bytes)

@@ -153,7 +153,13 @@ done <"$base/trace"
 
 if [[ $check == failing ]]; then
   # From the first call (no key can be made), from a third and from two thirds of the way on;
-  # ORLO_CRASH_FAILING_CALLS="N ..." names the calls instead.
+  # ORLO_CRASH_FAILING_CALLS="N ..." names the calls instead. The calls are the main thread's:
+  # the preference store's writer thread interleaves with them differently from run to run,
+  # and a disk failing from a call counted over both threads could miss every game write.
+  export ORLO_FAULT_THREAD=main
+  mkdir -p "$base/main/data"
+  ORLO_FAULT_TRACE=$base/main/trace play "$base/main/data" >/dev/null 2>&1 || fail "the run without faults failed"
+  calls=$(wc -l <"$base/main/trace")
   bad=0 tried=0
   for at in ${ORLO_CRASH_FAILING_CALLS:-1 $((calls / 3)) $((2 * calls / 3))}; do
     for mode in enospc eio; do
