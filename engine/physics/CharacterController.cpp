@@ -36,89 +36,17 @@ bool Blocks(const btBroadphaseProxy& p, const btCollisionObject* self, uint32_t 
     return (static_cast<uint32_t>(p.m_collisionFilterGroup) & collideMask) != 0;
 }
 
-// Whether the path of a point from (x0, z0) to (x1, z1) crosses the rectangle lo..hi, the ends
-// included (the segment clipped against the rectangle's slabs).
-bool PathMeetsRect(float x0, float z0, float x1, float z1, float loX, float loZ, float hiX, float hiZ) {
-    float enter = 0.0f, leave = 1.0f;
-    const auto clip = [&](float p, float q) {
-        if (p == 0.0f) return q >= 0.0f;
-        const float t = q / p;
-        if (p < 0.0f) {
-            enter = std::max(enter, t);
-        } else {
-            leave = std::min(leave, t);
-        }
-        return enter <= leave;
-    };
-    const float dx = x1 - x0, dz = z1 - z0;
-    return clip(-dx, x0 - loX) && clip(dx, hiX - x0) && clip(-dz, z0 - loZ) && clip(dz, hiZ - z0);
-}
-
-// Where the capsule can reach during one of its queries: the upright segment at its core swept
-// along the motion, grown by the radius. Bullet's broadphase hands over whatever overlaps the
-// fattened bounds of the whole move, and the narrow phase (GJK steps for every candidate) is
-// most of a query's cost: next to a ragdoll or a wall corner, most candidates lie beside the
-// capsule's round sides or behind the way it moves, never touched. This test leaves those
-// out on their exact bounds, keeping everything that comes within kReachSlack of the capsule,
-// so the queries' answers are the same.
-class CapsuleReach {
-public:
-    CapsuleReach(const btCapsuleShape& shape, const Vec3& centre, const Vec3& motion) {
-        const float half = float(shape.getHalfHeight());
-        reach_ = float(shape.getRadius()) + kReachSlack;
-        x0_ = centre.x;
-        z0_ = centre.z;
-        x1_ = centre.x + motion.x;
-        z1_ = centre.z + motion.z;
-        low_ = std::min(centre.y, centre.y + motion.y) - half;
-        high_ = std::max(centre.y, centre.y + motion.y) + half;
-        // Moving across and up or down at once sweeps a slanted face: bounds only.
-        slanted_ = motion.y != 0.0f && (motion.x != 0.0f || motion.z != 0.0f);
-        min_ = btVector3(std::min(x0_, x1_) - reach_, low_ - reach_, std::min(z0_, z1_) - reach_);
-        max_ = btVector3(std::max(x0_, x1_) + reach_, high_ + reach_, std::max(z0_, z1_) + reach_);
-    }
-
-    bool MayTouch(const btCollisionObject& object) const {
-        btVector3 lo, hi;
-        object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
-        for (int axis = 0; axis < 3; ++axis) {
-            if (lo[axis] > max_[axis] || hi[axis] < min_[axis]) return false;
-        }
-        if (slanted_) return true;
-        // The swept core is a flat upright face (a line when the capsule only rises, falls or
-        // stands): its distance to the box splits into the height gap and the gap across.
-        const float gapY = std::max({0.0f, float(lo.y()) - high_, low_ - float(hi.y())});
-        if (gapY >= reach_) return false;
-        const float across = std::sqrt(reach_ * reach_ - gapY * gapY);
-        return PathMeetsRect(x0_, z0_, x1_, z1_, float(lo.x()) - across, float(lo.z()) - across,
-                             float(hi.x()) + across, float(hi.z()) + across);
-    }
-
-private:
-    // Well over the distance at which the narrow phase counts a touch.
-    static constexpr float kReachSlack = 0.01f;
-
-    float x0_ = 0.0f, z0_ = 0.0f, x1_ = 0.0f, z1_ = 0.0f;  // the core's way across
-    float low_ = 0.0f, high_ = 0.0f;                        // heights the core covers
-    float reach_ = 0.0f;
-    bool slanted_ = false;
-    btVector3 min_, max_;  // bounds of all the capsule covers
-};
-
 struct CapsuleSweep final : btCollisionWorld::ConvexResultCallback {
     const btCollisionObject* self;
     uint32_t layer;  // mask of the layers the capsule collides with
     btVector3 direction;
-    CapsuleReach reach;
     btVector3 normal{0, 0, 0};
     btVector3 point{0, 0, 0};
     bool hit = false;
 
-    CapsuleSweep(const btCollisionObject* s, uint32_t l, const btVector3& d, const CapsuleReach& r)
-        : self(s), layer(l), direction(d), reach(r) {}
+    CapsuleSweep(const btCollisionObject* s, uint32_t l, const btVector3& d) : self(s), layer(l), direction(d) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return Blocks(*proxy, self, layer) &&
-               reach.MayTouch(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return Blocks(*proxy, self, layer);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         const btVector3 n = normalInWorldSpace
@@ -156,14 +84,12 @@ struct GroundRay final : btCollisionWorld::RayResultCallback {
 struct Penetrations final : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* self;
     uint32_t layer;  // mask of the layers the capsule collides with
-    CapsuleReach reach;
     btVector3 push{0, 0, 0};
     bool any = false;
 
-    Penetrations(const btCollisionObject* s, uint32_t l, const CapsuleReach& r) : self(s), layer(l), reach(r) {}
+    Penetrations(const btCollisionObject* s, uint32_t l) : self(s), layer(l) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return Blocks(*proxy, self, layer) &&
-               reach.MayTouch(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return Blocks(*proxy, self, layer);
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                              const btCollisionObjectWrapper*, int, int) override {
@@ -244,8 +170,7 @@ int CharacterController::Move(const Vec3& motion) {
 
     btCollisionWorld& bullet = world->bullet();
     btCollisionObject* self = object_.get();
-    const auto& shape = static_cast<const btCapsuleShape&>(*shape_);
-    const btConvexShape& capsule = shape;
+    const auto& capsule = static_cast<const btConvexShape&>(*shape_);
     const uint32_t layer = Layers::CollisionMask(gameObject().layer()).value;
     const float skin = skinWidth_;
     const float walkable = std::cos(slopeLimit_ * kDeg2Rad) - 1e-4f;
@@ -262,6 +187,7 @@ int CharacterController::Move(const Vec3& motion) {
         q.direction = direction;
         q.length = length;
         if (kind != PhysicsQueryKind::RayClosest) {
+            const auto& shape = static_cast<const btCapsuleShape&>(capsule);
             q.radius = float(shape.getRadius());
             q.halfHeight = float(shape.getHalfHeight());
         }
@@ -277,7 +203,7 @@ int CharacterController::Move(const Vec3& motion) {
         if (length < 1e-6f) return s;
         const Vec3 dir = delta / length;
         const float reach = length + skin;
-        CapsuleSweep callback(self, layer, ToBt(dir), CapsuleReach(shape, from, dir * reach));
+        CapsuleSweep callback(self, layer, ToBt(dir));
         Physics::ObserveQuery([&] { return told(PhysicsQueryKind::CapsuleSweep, from, dir, reach); },
                               [&] {
                                   bullet.convexSweepTest(
@@ -317,7 +243,7 @@ int CharacterController::Move(const Vec3& motion) {
     // Out of anything the capsule was pushed into (spawned inside, or a body moved into it).
     for (int i = 0; i < kRecoverIterations; ++i) {
         place(pos);
-        Penetrations contacts(self, layer, CapsuleReach(shape, pos, vec3::zero));
+        Penetrations contacts(self, layer);
         Physics::ObserveQuery([&] { return told(PhysicsQueryKind::CapsuleOverlap, pos, vec3::zero, 0.0f); },
                               [&] { bullet.contactTest(self, contacts); });
         if (!contacts.any) break;

@@ -96,9 +96,8 @@ TEST_F(CharacterControllerTest, ClimbsAStepLowerThanStepOffsetAndStopsAtATallerO
     EXPECT_NEAR(Feet(high).z, 2.0f - 0.4f, 0.05f);
 }
 
-// The capsule's queries leave out what lies beyond its reach before Bullet tests it: a crate
-// met from any side, edge first, turned, or only grazed by the round side still stops or turns
-// the capsule, and one just out of reach lets it pass straight on.
+// A crate met from any side, edge first, turned, or only grazed by the round side stops or
+// turns the capsule without letting it in; one just out of reach lets it pass straight on.
 TEST_F(CharacterControllerTest, MeetsACrateFromEverySideAndPassesOneOutOfReach) {
     struct Case {
         const char* what;
