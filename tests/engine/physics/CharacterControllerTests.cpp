@@ -96,6 +96,59 @@ TEST_F(CharacterControllerTest, ClimbsAStepLowerThanStepOffsetAndStopsAtATallerO
     EXPECT_NEAR(Feet(high).z, 2.0f - 0.4f, 0.05f);
 }
 
+// A crate met from any side, edge first, turned, or only grazed by the round side stops or
+// turns the capsule without letting it in; one just out of reach lets it pass straight on.
+TEST_F(CharacterControllerTest, MeetsACrateFromEverySideAndPassesOneOutOfReach) {
+    struct Case {
+        const char* what;
+        Vec3 start;     // feet, relative to the crate's centre
+        Vec3 perFrame;  // walked for 100 frames
+        float turn;     // the crate's turn about the up axis, degrees
+        bool passes;    // ends beyond the crate with |z| at least `side`; else stopped against it
+        float side;
+    };
+    const Case cases[] = {
+        {"from -x", Vec3(-3, 0.02f, 0), Vec3(0.05f, 0, 0), 0.0f, false, 0.0f},
+        {"from +x", Vec3(3, 0.02f, 0), Vec3(-0.05f, 0, 0), 0.0f, false, 0.0f},
+        {"from -z", Vec3(0, 0.02f, -3), Vec3(0, 0, 0.05f), 0.0f, false, 0.0f},
+        {"from +z", Vec3(0, 0.02f, 3), Vec3(0, 0, -0.05f), 0.0f, false, 0.0f},
+        {"edge first", Vec3(-2, 0.02f, -2), Vec3(0.04f, 0, 0.04f), 0.0f, false, 0.0f},
+        {"turned crate, edge first", Vec3(-3, 0.02f, 0), Vec3(0.05f, 0, 0), 45.0f, false, 0.0f},
+        {"grazed by the round side", Vec3(-3, 0.02f, 0.85f), Vec3(0.05f, 0, 0), 0.0f, true, 0.89f},
+        {"just out of reach", Vec3(-3, 0.02f, 0.93f), Vec3(0.05f, 0, 0), 0.0f, true, 0.925f},
+    };
+    Box("Ground", Vec3(40, -0.5f, 0), Vec3(100, 1, 20));
+    float x = 0.0f;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        x += 10.0f;  // each case far from the others
+        const Vec3 crate(x, 0.5f, 0);
+        const engine::Quat turn = engine::Euler(0.0f, k.turn, 0.0f);
+        Box("Crate", crate, Vec3(1, 1, 1)).transform().SetRotation(turn);
+        CharacterController& c = Player(Vec3(crate.x, 0, crate.z) + k.start);
+        // Gap between the capsule's axis and the crate's sides, in the crate's own frame.
+        const auto gap = [&] {
+            const Vec3 local = glm::inverse(turn) * (Feet(c) - Vec3(crate.x, 0, crate.z));
+            return glm::length(engine::Vec2(std::max(std::abs(local.x) - 0.5f, 0.0f),
+                                            std::max(std::abs(local.z) - 0.5f, 0.0f)));
+        };
+        float nearest = 1e9f;
+        for (int i = 0; i < 100; ++i) {
+            c.Move(k.perFrame + Vec3(0, -0.05f, 0));
+            world.StepFrames(1);
+            nearest = std::min(nearest, gap());
+        }
+        EXPECT_GE(nearest, 0.4f - 0.01f);  // never inside the crate
+        const Vec3 at = Feet(c) - Vec3(crate.x, 0, crate.z);
+        if (k.passes) {
+            EXPECT_GT(at.x, 0.5f);
+            EXPECT_GE(std::abs(at.z), k.side);
+        } else {
+            EXPECT_LT(gap(), 0.4f + 0.05f);  // stopped against it
+        }
+    }
+}
+
 TEST_F(CharacterControllerTest, WalksDownASmallStepWithoutLeavingTheGround) {
     Floor();
     Box("Platform", Vec3(0, 0.1f, 0), Vec3(4, 0.2f, 4));  // top at 0.2, edge at z = 2
