@@ -65,6 +65,12 @@ play() {
 # Balances the game logged as saved, one a line, from log file $1.
 saved_balances() { sed -nE 's/.*coin balance saved: (-?[0-9]+)$/\1/p' "$1"; }
 
+# The balances of the coin writes that failed, one a line, from log file $1.
+failed_balances() {
+  sed -nE 's/.*\] (-?[0-9]+) coins could not be saved; the balance stays (-?[0-9]+) .*/\1 \2/p' "$1" |
+    while read -r count stays; do echo $((count + stays)); done
+}
+
 # Lines of a log ($1) that are store problems: the warnings and errors that name a file of the
 # data folder ($2, when given) or a store (unreachable network time and such are no concern here).
 problems() {
@@ -179,8 +185,8 @@ if [[ $check == failing ]]; then
       # hold it. Every later call fails before a byte is written.
       pending=$ack
       if [[ $(sed -n "${at}p" "$dir/trace" 2>/dev/null) =~ ^[0-9]+\ (fsync|fdatasync)\ \.?secure\. ]]; then
-        pending=$(sed -nE 's/.*\] (-?[0-9]+) coins could not be saved; the balance stays (-?[0-9]+) .*/\1 \2/p' "$dir/log" |
-          head -n 1 | { read -r count stays && echo $((count + stays)) || echo "$ack"; })
+        pending=$(failed_balances "$dir/log" | head -n 1)
+        pending=${pending:-$ack}
       fi
       why=""
       ((status == 0)) || why+=" the game exited with status $status;"
@@ -219,8 +225,8 @@ try_point() {
     # The run's own last saved balance; the balance of a coin write that failed may be on disk
     # too when only its sync failed.
     ((saved > 0)) && ack=$(saved_balances "$dir/log" | tail -n 1)
-    pending=$(sed -nE 's/.*\] (-?[0-9]+) coins could not be saved; the balance stays (-?[0-9]+) .*/\1 \2/p' "$dir/log" |
-      tail -n 1 | { read -r count stays && echo $((count + stays)) || echo "$ack"; })
+    pending=$(failed_balances "$dir/log" | tail -n 1)
+    pending=${pending:-$ack}
   else
     if ((status != 137)); then
       echo "$n $mode nokill the run ended with status $status before its call $n"
