@@ -9,14 +9,13 @@
 
 #include "sdk/social/GameServices.h"
 
+#include <condition_variable>
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <mutex>
-#include <condition_variable>
-#include <thread>
 #include <set>
 #include <string>
+#include <thread>
 
 namespace OrloSDK {
 
